@@ -1,0 +1,3 @@
+namespace brimwell {
+const char* version() { return BRIMWELL_VERSION; }
+}  // namespace brimwell

@@ -1,0 +1,104 @@
+#include "platform/log/log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
+namespace brimwell::log {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::ofstream file;
+    std::filesystem::path path;
+    std::size_t max_bytes = 1 << 20;
+    std::size_t written = 0;
+    bool echo = true;
+    std::string last;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::string timestamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms));
+    return buf;
+}
+
+void roll_over(State& s) {
+    s.file.close();
+    std::error_code ec;
+    std::filesystem::rename(s.path, s.path.string() + ".1", ec);
+    s.file.open(s.path, std::ios::app);
+    s.written = 0;
+}
+
+}  // namespace
+
+void write(std::string_view message) {
+    std::string text(message);
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    const std::string line = timestamp() + " " + text + "\n";
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.last = text;
+    if (s.echo) std::cerr << line << std::flush;
+    if (s.file.is_open()) {
+        if (s.written + line.size() > s.max_bytes) roll_over(s);
+        s.file << line << std::flush;
+        s.written += line.size();
+    }
+}
+
+bool open_file(const std::filesystem::path& path, std::size_t max_bytes) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.file.close();
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    s.path = path;
+    s.max_bytes = max_bytes;
+    s.file.open(path, std::ios::app);
+    if (!s.file.is_open()) {
+        std::cerr << "log: cannot open " << path.string() << "; logging to stderr only\n";
+        return false;
+    }
+    s.written = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (ec) s.written = 0;
+    return true;
+}
+
+void close_file() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.file.close();
+}
+
+void set_echo(bool on) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.echo = on;
+}
+
+std::string last_line() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.last;
+}
+
+}  // namespace brimwell::log

@@ -1,0 +1,32 @@
+// The platform log: one line per message, stamped with the UTC time, written to stderr and to
+// a log file beside the saves. The file is kept to a bounded size by rolling it over to
+// FILE.1 when it grows past its limit. Safe to call from any thread.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace brimwell::log {
+
+// Writes one message. Line breaks inside the message are written as spaces, so that one call
+// is always one line.
+void write(std::string_view message);
+
+// Starts appending to the log file at `path` (its folder is created). When the file passes
+// `max_bytes` it is renamed to `path` + ".1" (replacing the older one) and a new file begins.
+// Returns false, with a line on stderr, when the file cannot be opened; logging then goes on
+// to stderr only.
+bool open_file(const std::filesystem::path& path, std::size_t max_bytes = 1 << 20);
+
+// Stops writing to the log file.
+void close_file();
+
+// Turns the copy to stderr on or off (on by default).
+void set_echo(bool on);
+
+// The text of the last message written, without its time stamp ("" before the first).
+std::string last_line();
+
+}  // namespace brimwell::log
