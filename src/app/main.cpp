@@ -1,1 +1,101 @@
-int main() { return 0; }
+// Brimwell: flags, then the headless scenario runner, the data check, or the game.
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+#include "app/app.h"
+#include "app/game.h"
+#include "app/runner.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/scene_data.h"
+#include "platform/engine/services.h"
+#include "platform/log/log.h"
+
+namespace brimwell {
+const char* version();
+}
+
+namespace {
+
+using namespace brimwell;
+
+int check_data(const std::filesystem::path& data_dir) {
+    EngineConfig config;
+    config.data_dir = data_dir;
+    config.registry = &game_registry();
+    Engine engine(config);
+    const auto problems = engine.data().check_all(engine);
+    for (const auto& p : problems)
+        std::cerr << p << "\n";
+    const auto scenes = engine.data().scene_names().size();
+    const auto templates = engine.data().template_names().size();
+    if (!problems.empty()) {
+        std::cerr << "check-data: " << problems.size() << " problem(s) in " << data_dir.string()
+                  << "\n";
+        return 1;
+    }
+    std::cout << "check-data: " << scenes << " scene(s) and " << templates << " template(s) in "
+              << data_dir.string() << " load cleanly\n";
+    return 0;
+}
+
+int run_headless(App& app, int frames) {
+    if (!app.start()) return 2;
+    for (int i = 0; i < frames && !app.engine().quit_requested(); ++i) {
+        app.engine().frame(1.0f / 60.0f);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Brimwell: pour sugar, draw lines, fill the cups."};
+    std::string data, prefs_file, settings_file, script;
+    std::uint32_t seed = 0;
+    bool headless = false, check = false, fullscreen = false;
+    cli.set_version_flag("--version", std::string("brimwell ") + version());
+    cli.add_option("--data", data, "Data folder (scenes/, prefabs/, sprites.json)");
+    cli.add_option("--prefs", prefs_file, "Preference store file (default: per-user data folder)");
+    cli.add_option("--settings", settings_file, "Settings file (default: per-user config folder)");
+    cli.add_option("--seed", seed, "Seed of the random generator");
+    cli.add_flag("--headless", headless, "Run without a window");
+    cli.add_option("--script", script, "Run a scenario file (with --headless)");
+    cli.add_flag("--check-data", check, "Load every scene and template and report every problem");
+    cli.add_flag("--fullscreen", fullscreen, "Start full-screen");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    const auto data_dir = find_data_dir(data);
+    if (check) return check_data(data_dir);
+
+    if (!script.empty() && !headless) {
+        std::cerr << "brimwell: --script runs headless; add --headless\n";
+        return 2;
+    }
+
+    AppOptions options;
+    options.data_dir = data_dir;
+    options.prefs_file = prefs_file;
+    options.settings_file = settings_file;
+    options.seed = seed;
+    options.headless = true;
+    App app(game_registry(), options);
+
+    if (!script.empty()) {
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << "brimwell: cannot read scenario " << script << "\n";
+            return 2;
+        }
+        return run_scenario(app, in, script, std::cout, std::cerr);
+    }
+    if (!headless) {
+        std::cout << "brimwell: the game window is not built yet; running the start-up scene "
+                     "headless for 5 seconds instead\n";
+    }
+    return run_headless(app, 300);
+}

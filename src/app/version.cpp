@@ -1,3 +1,5 @@
 namespace brimwell {
-const char* version() { return BRIMWELL_VERSION; }
+const char* version() {
+    return BRIMWELL_VERSION;
+}
 }  // namespace brimwell

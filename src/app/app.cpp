@@ -1,0 +1,56 @@
+#include "app/app.h"
+
+#include <unistd.h>
+
+#include "platform/engine/registry.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/store/pref_store.h"
+
+namespace brimwell {
+
+App::App(const Registry& registry, AppOptions options, Services* services)
+    : registry_(registry), options_(std::move(options)), services_(services) {
+    if (options_.prefs_file.empty()) options_.prefs_file = default_prefs_path();
+    if (options_.settings_file.empty()) options_.settings_file = default_settings_path();
+    // The log lives beside the saves.
+    log::open_file(options_.prefs_file.parent_path() / "brimwell.log");
+    settings_ = Settings::load(options_.settings_file);
+    prefs_ = PrefStore::open(options_.prefs_file);
+    prefs::install(prefs_.get());
+    make_engine();
+}
+
+App::~App() {
+    engine_.reset();
+    prefs::install(nullptr);
+}
+
+void App::make_engine() {
+    engine_.reset();
+    EngineConfig config;
+    config.data_dir = options_.data_dir;
+    config.registry = &registry_;
+    config.seed = options_.seed;
+    config.services = services_;
+    engine_ = std::make_unique<Engine>(std::move(config));
+    engine_->add_system(std::make_unique<Input>());
+}
+
+bool App::start(std::string_view scene) {
+    make_engine();
+    return engine_->load_scene_now(scene.empty() ? kStartupScene : scene);
+}
+
+std::filesystem::path find_data_dir(const std::filesystem::path& given) {
+    if (!given.empty()) return given;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto beside = exe.parent_path() / "data";
+        if (std::filesystem::is_directory(beside / "scenes", ec)) return beside;
+    }
+    return BRIMWELL_INSTALLED_DATA;
+}
+
+}  // namespace brimwell

@@ -1,0 +1,62 @@
+// The program as a player runs it: the settings, the preference store, the log file, the
+// component registry and one engine, restarted at the start-up scene by `start`. The window
+// loop and the headless scenario runner both drive an App.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/engine.h"
+#include "platform/settings/settings.h"
+
+namespace brimwell {
+
+class PrefStore;
+class Registry;
+class Services;
+
+// The scene the program opens on.
+inline constexpr std::string_view kStartupScene = "start";
+
+struct AppOptions {
+    std::filesystem::path data_dir;
+    std::filesystem::path prefs_file;     // empty: the per-user default
+    std::filesystem::path settings_file;  // empty: the per-user default
+    std::uint32_t seed = 0;
+    bool headless = true;
+};
+
+class App {
+  public:
+    App(const Registry& registry, AppOptions options, Services* services = nullptr);
+    ~App();
+
+    // A fresh engine on `scene` (the start-up scene when empty), as when the program starts.
+    // False, with a log line, when the scene cannot be loaded.
+    bool start(std::string_view scene = {});
+
+    Engine& engine() { return *engine_; }
+    Settings& settings() { return settings_; }
+    PrefStore& prefs() { return *prefs_; }
+    const Registry& registry() const { return registry_; }
+    const AppOptions& options() const { return options_; }
+
+  private:
+    void make_engine();
+
+    const Registry& registry_;
+    AppOptions options_;
+    Services* services_;
+    Settings settings_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Engine> engine_;
+};
+
+// The data folder: `--data` when given, else the data beside the program, else the installed
+// data folder.
+std::filesystem::path find_data_dir(const std::filesystem::path& given);
+
+}  // namespace brimwell

@@ -1,0 +1,393 @@
+#include "app/runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/scene_data.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/store/pref_store.h"
+
+namespace brimwell {
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kDefaultUntilFrames = 36000;
+
+// A scenario error: bad command, bad argument, missing object. Exit 2.
+struct ScriptError {
+    std::string message;
+};
+// An expectation that did not hold. Exit 1.
+struct Failure {
+    std::string message;
+};
+
+// One line split into words; a word in double quotes may hold spaces. rest(i) is the raw
+// text from word i to the end of the line, for arguments that are the rest of the line.
+class Line {
+  public:
+    explicit Line(std::string text) : text_(std::move(text)) {
+        std::size_t i = 0;
+        while (i < text_.size()) {
+            while (i < text_.size() && std::isspace(static_cast<unsigned char>(text_[i])))
+                ++i;
+            if (i >= text_.size()) break;
+            starts_.push_back(i);
+            if (text_[i] == '"') {
+                const std::size_t close = text_.find('"', i + 1);
+                const std::size_t end = close == std::string::npos ? text_.size() : close;
+                words_.push_back(text_.substr(i + 1, end - i - 1));
+                i = end + 1;
+            } else {
+                std::size_t j = i;
+                while (j < text_.size() && !std::isspace(static_cast<unsigned char>(text_[j])))
+                    ++j;
+                words_.push_back(text_.substr(i, j - i));
+                i = j;
+            }
+        }
+    }
+    std::size_t size() const { return words_.size(); }
+    const std::string& operator[](std::size_t i) const { return words_.at(i); }
+    std::string rest(std::size_t i) const {
+        if (i >= words_.size()) return "";
+        if (i + 1 == words_.size()) return words_[i];
+        std::string r = text_.substr(starts_[i]);
+        while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back())))
+            r.pop_back();
+        return r;
+    }
+    // The words from i to j (exclusive) as text: raw when unquoted.
+    std::string span(std::size_t i, std::size_t j) const {
+        if (i >= j) return "";
+        if (i + 1 == j) return words_[i];
+        const std::size_t end = j < words_.size() ? starts_[j] : text_.size();
+        std::string r = text_.substr(starts_[i], end - starts_[i]);
+        while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back())))
+            r.pop_back();
+        return r;
+    }
+
+  private:
+    std::string text_;
+    std::vector<std::string> words_;
+    std::vector<std::size_t> starts_;
+};
+
+std::optional<double> to_number(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    if (s == "true") return 1.0;
+    if (s == "false") return 0.0;
+    double v = 0;
+    if (s.front() == '+') s.remove_prefix(1);
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<std::vector<double>> to_numbers(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<double> out;
+    std::string w;
+    while (in >> w) {
+        auto v = to_number(w);
+        if (!v) return std::nullopt;
+        out.push_back(*v);
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+bool is_op(const std::string& w) {
+    return w == "==" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">=";
+}
+
+bool close_enough(double a, double b) {
+    return std::fabs(a - b) <= 1e-5 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+}
+
+// Compares `got` with `want` by OP: numerically when both are numbers (or lists of numbers
+// of one length, for positions and colours), else as texts.
+bool compare(const std::string& got, const std::string& op, const std::string& want) {
+    const auto g = to_numbers(got);
+    const auto w = to_numbers(want);
+    if (g && w && g->size() == w->size()) {
+        if (g->size() == 1) {
+            const double a = g->front(), b = w->front();
+            if (op == "==") return close_enough(a, b);
+            if (op == "!=") return !close_enough(a, b);
+            if (op == "<") return a < b;
+            if (op == "<=") return a <= b || close_enough(a, b);
+            if (op == ">") return a > b;
+            if (op == ">=") return a >= b || close_enough(a, b);
+        }
+        bool same = true;
+        for (std::size_t i = 0; i < g->size(); ++i)
+            same = same && close_enough((*g)[i], (*w)[i]);
+        if (op == "==") return same;
+        if (op == "!=") return !same;
+        throw ScriptError{"only == and != compare lists of numbers"};
+    }
+    if (op == "==") return got == want;
+    if (op == "!=") return got != want;
+    throw ScriptError{"\"" + got + "\" is not a number; only == and != compare texts"};
+}
+
+class Runner {
+  public:
+    Runner(App& app, std::ostream& out) : app_(app), out_(out) {}
+
+    void run_line(const std::string& raw) {
+        Line line(raw);
+        if (line.size() == 0) return;
+        const std::string& cmd = line[0];
+        if (cmd == "start") {
+            if (!app_.start(line.rest(1))) throw ScriptError{"cannot start: " + log::last_line()};
+        } else if (cmd == "load") {
+            need(line, 2);
+            if (!engine().load_scene_now(line.rest(1))) {
+                throw ScriptError{"cannot load scene \"" + line.rest(1) +
+                                  "\": " + log::last_line()};
+            }
+        } else if (cmd == "set") {
+            need(line, 3);
+            set_value(line[1], line.rest(2));
+        } else if (cmd == "pref-int") {
+            need(line, 3);
+            const auto v = to_number(line[2]);
+            if (!v || *v != std::floor(*v) || *v < -2147483648.0 || *v > 2147483647.0) {
+                throw ScriptError{"pref-int needs a 32-bit integer, got " + line[2]};
+            }
+            prefs::set_int(line[1], static_cast<std::int32_t>(*v));
+        } else if (cmd == "pref-text") {
+            need(line, 2);
+            prefs::set_text(line[1], line.rest(2));
+        } else if (cmd == "frames") {
+            need(line, 2);
+            const long n = count(line[1]);
+            for (long i = 0; i < n; ++i)
+                frame();
+        } else if (cmd == "seconds") {
+            need(line, 2);
+            const auto s = to_number(line[1]);
+            if (!s || *s < 0) throw ScriptError{"seconds needs a number of seconds"};
+            const double until = engine().clock().time + *s;
+            long frames = 0;
+            while (engine().clock().time + 1e-6 < until) {
+                if (++frames > kDefaultUntilFrames) {
+                    throw Failure{"seconds " + line[1] + ": game time stood still (time scale " +
+                                  format_float(engine().clock().time_scale) + ")"};
+                }
+                frame();
+            }
+        } else if (cmd == "until") {
+            run_until(line);
+        } else if (cmd == "call") {
+            need(line, 2);
+            run_call(line);
+        } else if (cmd == "key") {
+            need(line, 2);
+            if (line[1] != "back") throw ScriptError{"unknown key " + line[1] + " (known: back)"};
+            Input* input = engine().system<Input>();
+            if (input == nullptr) throw ScriptError{"no input system"};
+            input->press_back();
+        } else if (cmd == "print") {
+            need(line, 2);
+            const std::string what = line.rest(1);
+            out_ << what << " = " << value_of(line, 1, line.size()) << "\n" << std::flush;
+        } else if (cmd == "expect") {
+            run_expect(line);
+        } else if (cmd == "click" || cmd == "press" || cmd == "move" || cmd == "release" ||
+                   cmd == "stroke" || cmd == "shot" || cmd == "type") {
+            throw ScriptError{cmd +
+                              " is not available yet: it comes with the pointer, picture "
+                              "and widget systems"};
+        } else {
+            throw ScriptError{"unknown command \"" + cmd + "\""};
+        }
+    }
+
+  private:
+    Engine& engine() { return app_.engine(); }
+    void frame() { engine().frame(kFrameTime); }
+
+    static void need(const Line& line, std::size_t n) {
+        if (line.size() < n) throw ScriptError{line[0] + ": missing argument"};
+    }
+
+    static long count(const std::string& w) {
+        const auto v = to_number(w);
+        if (!v || *v < 0 || *v != std::floor(*v)) throw ScriptError{"expected a count, got " + w};
+        return static_cast<long>(*v);
+    }
+
+    void set_value(const std::string& name, const std::string& value) {
+        if (const ValueInfo* v = app_.registry().find_value(name)) {
+            if (!v->set(value)) throw ScriptError{"\"" + value + "\" does not fit " + name};
+            return;
+        }
+        if (name.rfind("settings.", 0) == 0) {
+            if (!app_.settings().set(name.substr(9), value)) {
+                throw ScriptError{"unknown setting or bad value: " + name};
+            }
+            return;
+        }
+        throw ScriptError{"no class-wide value or setting named " + name};
+    }
+
+    GameObject& object_at(const std::string& path) {
+        GameObject* o = engine().find_any(path);
+        if (o == nullptr) throw ScriptError{"no object at \"" + path + "\""};
+        return *o;
+    }
+
+    // The value of the WHAT made of words [from, to).
+    std::string value_of(const Line& line, std::size_t from, std::size_t to) {
+        if (from >= to) throw ScriptError{"missing WHAT"};
+        const std::string& w = line[from];
+        const std::string arg = line.span(from + 1, to);
+        if (w == "scene") return engine().scene_name();
+        if (w == "time") return format_float(static_cast<float>(engine().clock().time));
+        if (w == "frame") return std::to_string(engine().clock().frame_count);
+        if (w == "timescale") return format_float(engine().clock().time_scale);
+        if (w == "log") return log::last_line();
+        if (w == "quit") return engine().quit_requested() ? "true" : "false";
+        if (w == "grains") {
+            return std::to_string(engine().count_components("edit_dynamic_particle") +
+                                  engine().count_components("Sugar"));
+        }
+        if (w == "count") return std::to_string(engine().count_components(arg));
+        if (w == "pref") {
+            const std::string text = prefs::get_text(arg);
+            return text.empty() ? std::to_string(prefs::get_int(arg)) : text;
+        }
+        if (w == "has-pref") return prefs::has_key(arg) ? "true" : "false";
+        if (w == "active") {
+            GameObject* o = engine().find_any(arg);
+            return o != nullptr && o->active_self() ? "true" : "false";
+        }
+        if (w == "position") return format_vec3(object_at(arg).transform().local_position());
+        if (w == "world-position") return format_vec3(object_at(arg).transform().position());
+        if (w == "field") {
+            if (to - from < 3) throw ScriptError{"field needs PATH TYPE.FIELD"};
+            GameObject& o = object_at(line.span(from + 1, to - 1));
+            const std::string& tf = line[to - 1];
+            const auto dot = tf.find('.');
+            if (dot == std::string::npos) throw ScriptError{"field needs TYPE.FIELD, got " + tf};
+            Component* c = o.get_component(std::string_view(tf).substr(0, dot));
+            if (c == nullptr) throw ScriptError{o.path() + " has no " + tf.substr(0, dot)};
+            const FieldInfo* f =
+                engine().registry().find(c->type_name())->field(tf.substr(dot + 1));
+            if (f == nullptr)
+                throw ScriptError{tf.substr(0, dot) + " has no field " + tf.substr(dot + 1)};
+            return format_field_value(f->get(*c));
+        }
+        if (w == "text" || w == "sprite") {
+            throw ScriptError{w + " is not available yet: it comes with the widget system"};
+        }
+        if (w.rfind("settings.", 0) == 0) {
+            auto v = app_.settings().get(w.substr(9));
+            if (!v) throw ScriptError{"unknown setting " + w};
+            return app_.settings().shown(w.substr(9));
+        }
+        if (const ValueInfo* v = app_.registry().find_value(w)) return v->get();
+        throw ScriptError{"unknown WHAT \"" + line.span(from, to) + "\""};
+    }
+
+    // Splits "WHAT OP VALUE" at the first operator word.
+    std::size_t find_op(const Line& line, std::size_t from) {
+        for (std::size_t i = from + 1; i < line.size(); ++i) {
+            if (is_op(line[i])) return i;
+        }
+        throw ScriptError{line[0] + " needs WHAT OP VALUE (OP one of == != < <= > >=)"};
+    }
+
+    void run_expect(const Line& line) {
+        const std::size_t op = find_op(line, 1);
+        const std::string got = value_of(line, 1, op);
+        const std::string want = line.rest(op + 1);
+        if (!compare(got, line[op], want)) {
+            throw Failure{"expect " + line.span(1, line.size()) + " (got " + got + ")"};
+        }
+    }
+
+    void run_until(const Line& line) {
+        std::size_t end = line.size();
+        long max_frames = kDefaultUntilFrames;
+        if (end >= 2 && line[end - 2] == "max") {
+            max_frames = count(line[end - 1]);
+            end -= 2;
+        }
+        const std::size_t op = find_op(line, 1);
+        if (op + 1 >= end) throw ScriptError{"until needs a VALUE"};
+        const std::string want = line.span(op + 1, end);
+        for (long i = 0;; ++i) {
+            if (compare(value_of(line, 1, op), line[op], want)) return;
+            if (i >= max_frames) {
+                throw Failure{"until " + line.span(1, end) + " did not hold within " +
+                              std::to_string(max_frames) + " frames (got " + value_of(line, 1, op) +
+                              ")"};
+            }
+            frame();
+        }
+    }
+
+    void run_call(const Line& line) {
+        const std::string& to = line[1];
+        const auto dot = to.find('.');
+        if (dot == std::string::npos) throw ScriptError{"call needs TYPE.OP, got " + to};
+        const std::string type = to.substr(0, dot), op = to.substr(dot + 1);
+        const TypeInfo* info = app_.registry().find(type);
+        if (info == nullptr) throw ScriptError{"no component type " + type};
+        const OperationInfo* opinfo = info->operation(op);
+        if (opinfo == nullptr) throw ScriptError{type + " has no operation " + op};
+        GameObject* arg = nullptr;
+        if (line.size() > 2) arg = &object_at(line.rest(2));
+        if (opinfo->takes_object && arg == nullptr) throw ScriptError{to + " needs a PATH"};
+        if (engine().find_component(type) == nullptr) {
+            throw ScriptError{"no active " + type + " in scene \"" + engine().scene_name() + "\""};
+        }
+        engine().call_operation(type, op, arg);
+    }
+
+    App& app_;
+    std::ostream& out_;
+};
+
+}  // namespace
+
+int run_scenario(App& app, std::istream& script, const std::string& name, std::ostream& out,
+                 std::ostream& err) {
+    Runner runner(app, out);
+    std::string raw;
+    int number = 0;
+    while (std::getline(script, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw[first] == '#') continue;
+        try {
+            runner.run_line(raw.substr(first));
+        } catch (const Failure& f) {
+            err << name << ":" << number << ": failed: " << f.message << "\n";
+            return kScenarioFailed;
+        } catch (const ScriptError& e) {
+            err << name << ":" << number << ": error: " << e.message << "\n";
+            return kScenarioError;
+        } catch (const DataError& e) {
+            err << name << ":" << number << ": data error: " << e.what() << "\n";
+            return kScenarioError;
+        }
+    }
+    return kScenarioPassed;
+}
+
+}  // namespace brimwell

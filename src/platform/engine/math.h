@@ -1,0 +1,63 @@
+// Small value types of the game world: vectors, colours, rotations and placements.
+// Angles are in degrees at the interface; rotations compose as z, then x, then y, so that a
+// piece turned about y narrows on screen like a card seen edge-on.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+namespace brimwell {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+    friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+    friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+    friend bool operator==(Vec2 a, Vec2 b) = default;
+    float length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+    friend bool operator==(Vec3 a, Vec3 b) = default;
+    Vec2 xy() const { return {x, y}; }
+};
+
+// A colour as four 32-bit floats, red, green, blue and alpha, each 0..1.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(Color p, Color q) = default;
+};
+
+// A rotation as a unit quaternion.
+struct Quat {
+    float w = 1, x = 0, y = 0, z = 0;
+
+    static Quat from_euler(Vec3 degrees);
+    // Euler angles in degrees, each in [0, 360), the inverse of from_euler.
+    Vec3 to_euler() const;
+    Quat inverse() const { return {w, -x, -y, -z}; }
+    Vec3 rotate(Vec3 v) const;
+    friend Quat operator*(Quat a, Quat b);
+};
+
+// A placement: translation, rotation and scale, applied as scale, then rotation, then
+// translation. Composing placements of parents and children gives world placements.
+struct Placement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+
+    Vec3 apply(Vec3 local) const;
+    // The local point whose placement is `world`; a zero scale on an axis maps to 0 on it.
+    Vec3 unapply(Vec3 world) const;
+};
+
+// Shortest text that reads back as the same float ("0.1", "3", "-2.5e-07").
+std::string format_float(float v);
+std::string format_vec3(Vec3 v);
+
+}  // namespace brimwell

@@ -1,0 +1,442 @@
+#include "platform/engine/scene_data.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+
+namespace brimwell {
+
+using nlohmann::json;
+
+namespace {
+
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "active",     "position",
+                                           "rotation", "scale",    "components", "children",
+                                           "template", "survive"};
+
+std::string describe(const json& v) {
+    std::string s = v.dump();
+    if (s.size() > 40) s = s.substr(0, 37) + "...";
+    return s;
+}
+
+float to_float(const json& v, const std::string& what) {
+    if (!v.is_number()) throw DataError(what + ": expected a number, got " + describe(v));
+    return v.get<float>();
+}
+
+Vec3 to_vec3(const json& v, const std::string& what, float default_z = 0) {
+    if (v.is_array() && (v.size() == 2 || v.size() == 3)) {
+        return {to_float(v[0], what), to_float(v[1], what),
+                v.size() == 3 ? to_float(v[2], what) : default_z};
+    }
+    throw DataError(what + ": expected [x, y] or [x, y, z], got " + describe(v));
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+Color to_color(const json& v, const std::string& what) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float c[4] = {1, 1, 1, 1};
+            for (std::size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+                const int hi = hex_digit(s[1 + 2 * i]), lo = hex_digit(s[2 + 2 * i]);
+                if (hi < 0 || lo < 0) throw DataError(what + ": bad colour " + s);
+                c[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            }
+            return {c[0], c[1], c[2], c[3]};
+        }
+    }
+    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+        return {to_float(v[0], what), to_float(v[1], what), to_float(v[2], what),
+                v.size() == 4 ? to_float(v[3], what) : 1.0f};
+    }
+    throw DataError(what + ": expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]), got " +
+                    describe(v));
+}
+
+std::int32_t to_int(const json& v, const std::string& what) {
+    if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i >= std::numeric_limits<std::int32_t>::min() &&
+            i <= std::numeric_limits<std::int32_t>::max()) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    throw DataError(what + ": expected a 32-bit integer, got " + describe(v));
+}
+
+std::string to_string(const json& v, const std::string& what) {
+    if (!v.is_string()) throw DataError(what + ": expected a text, got " + describe(v));
+    return v.get<std::string>();
+}
+
+// Where the references of one file are looked up, and the ones still to resolve.
+struct BuildContext {
+    std::string file;
+    std::vector<std::shared_ptr<GameObject>> roots;  // scene top level, or the template root
+    bool template_root = false;
+    struct Pending {
+        std::shared_ptr<Component> component;
+        const FieldInfo* field;
+        std::vector<std::string> paths;
+        bool list;
+        std::string where;
+    };
+    std::vector<Pending> pending;
+};
+
+GameObject* find_from(const std::vector<std::shared_ptr<GameObject>>& roots, bool template_root,
+                      std::string_view path) {
+    if (template_root) {
+        if (path.empty() || path == ".") return roots.front().get();
+        if (path.substr(0, 2) == "./") path.remove_prefix(2);
+    }
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::function<GameObject*(GameObject&, bool)> visit = [&](GameObject& o,
+                                                             bool is_root) -> GameObject* {
+        if (!(template_root && is_root) && o.name() == first) {
+            GameObject* at = rest.empty() ? &o : o.find_path(rest);
+            if (at != nullptr) return at;
+        }
+        for (const auto& c : o.children()) {
+            if (GameObject* f = visit(*c, false)) return f;
+        }
+        return nullptr;
+    };
+    for (const auto& r : roots) {
+        if (GameObject* f = visit(*r, true)) return f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+struct SceneData::Impl {
+    const Registry& registry;
+    std::map<std::string, json, std::less<>> scenes;
+    std::map<std::string, json, std::less<>> templates;
+    std::vector<std::string> building;  // templates being built, to refuse cycles
+
+    const json& document(const std::filesystem::path& dir, std::string_view kind,
+                         std::string_view name, std::map<std::string, json, std::less<>>& cache) {
+        auto it = cache.find(name);
+        if (it != cache.end()) return it->second;
+        const bool ok_name =
+            !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
+                       c == ' ' || c == '.';
+            }) && name.find("..") == std::string_view::npos;
+        const auto path = dir / kind / (std::string(name) + ".json");
+        if (!ok_name) throw DataError("no " + std::string(kind) + " named \"" + std::string(name) + "\"");
+        std::ifstream in(path);
+        if (!in) throw DataError(path.string() + ": no such file");
+        json doc;
+        try {
+            doc = json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        } catch (const json::parse_error& e) {
+            throw DataError(path.string() + ": " + e.what());
+        }
+        return cache.emplace(std::string(name), std::move(doc)).first->second;
+    }
+
+    FieldValue parse_field(const FieldInfo& f, const json& v, const std::string& what,
+                           const std::filesystem::path& dir) {
+        switch (f.kind) {
+            case FieldKind::Int: return to_int(v, what);
+            case FieldKind::Float: return to_float(v, what);
+            case FieldKind::Bool:
+                if (!v.is_boolean()) throw DataError(what + ": expected true or false, got " + describe(v));
+                return v.get<bool>();
+            case FieldKind::String: return to_string(v, what);
+            case FieldKind::Color: return to_color(v, what);
+            case FieldKind::Vec2: {
+                const Vec3 p = to_vec3(v, what);
+                return Vec2{p.x, p.y};
+            }
+            case FieldKind::Vec3: return to_vec3(v, what);
+            case FieldKind::Template: {
+                if (v.is_null()) return TemplateRef{};
+                const std::string name = to_string(v, what);
+                try {
+                    document(dir, "prefabs", name, templates);
+                } catch (const DataError& e) {
+                    throw DataError(what + ": template \"" + name + "\": " + e.what());
+                }
+                return TemplateRef{name};
+            }
+            case FieldKind::Enum: {
+                const std::string s = to_string(v, what);
+                auto it = std::find(f.choices.begin(), f.choices.end(), s);
+                if (it == f.choices.end()) throw DataError(what + ": \"" + s + "\" is not one of its choices");
+                return static_cast<std::int32_t>(it - f.choices.begin());
+            }
+            case FieldKind::IntList:
+            case FieldKind::FloatList:
+            case FieldKind::StringList: {
+                if (!v.is_array()) throw DataError(what + ": expected a list, got " + describe(v));
+                if (f.kind == FieldKind::IntList) {
+                    std::vector<std::int32_t> out;
+                    for (const auto& e : v) out.push_back(to_int(e, what));
+                    return out;
+                }
+                if (f.kind == FieldKind::FloatList) {
+                    std::vector<float> out;
+                    for (const auto& e : v) out.push_back(to_float(e, what));
+                    return out;
+                }
+                std::vector<std::string> out;
+                for (const auto& e : v) out.push_back(to_string(e, what));
+                return out;
+            }
+            case FieldKind::Object:
+            case FieldKind::Component:
+            case FieldKind::ObjectList: break;  // resolved after the tree is built
+        }
+        throw DataError(what + ": unsupported field");
+    }
+
+    void set_fields(Component& c, const TypeInfo& type, const json& spec, const std::string& where,
+                    BuildContext& ctx, const std::filesystem::path& dir,
+                    const std::shared_ptr<Component>& owner) {
+        for (const auto& [key, value] : spec.items()) {
+            if (key == "type") continue;
+            const FieldInfo* f = type.field(key);
+            const std::string what = where + ": " + type.name + "." + key;
+            if (f == nullptr) throw DataError(what + ": unknown field");
+            if (f->kind == FieldKind::Object || f->kind == FieldKind::Component) {
+                if (value.is_null()) {
+                    f->set(c, Handle<GameObject>());
+                    continue;
+                }
+                ctx.pending.push_back({owner, f, {to_string(value, what)}, false, what});
+                continue;
+            }
+            if (f->kind == FieldKind::ObjectList) {
+                if (!value.is_array()) throw DataError(what + ": expected a list of paths");
+                std::vector<std::string> paths;
+                for (const auto& e : value) paths.push_back(to_string(e, what));
+                ctx.pending.push_back({owner, f, std::move(paths), true, what});
+                continue;
+            }
+            f->set(c, parse_field(*f, value, what, dir));
+        }
+    }
+
+    std::shared_ptr<GameObject> build_object(Engine& engine, const json& spec, BuildContext& ctx,
+                                             const std::filesystem::path& dir,
+                                             const std::string& parent_path) {
+        if (!spec.is_object()) throw DataError(ctx.file + ": an object must be a JSON object");
+        for (const auto& [key, value] : spec.items()) {
+            if (kObjectKeys.count(key) == 0) {
+                throw DataError(ctx.file + ": object under \"" + parent_path + "\": unknown key \"" + key + "\"");
+            }
+        }
+        std::shared_ptr<GameObject> obj;
+        if (spec.contains("template")) {
+            const std::string name = to_string(spec["template"], ctx.file + ": template");
+            obj = build_template_object(engine, name, dir);
+            if (!spec.contains("name")) obj->set_name(name);
+        } else {
+            obj = std::make_shared<GameObject>(engine, "");
+        }
+        if (spec.contains("name")) obj->set_name(to_string(spec["name"], ctx.file + ": name"));
+        const std::string path = parent_path.empty() ? obj->name() : parent_path + "/" + obj->name();
+        const std::string where = ctx.file + ": object \"" + path + "\"";
+        if (spec.contains("tag")) obj->set_tag(to_string(spec["tag"], where + ": tag"));
+        if (spec.contains("active")) {
+            if (!spec["active"].is_boolean()) throw DataError(where + ": active: expected true or false");
+            obj->active_ = spec["active"].get<bool>();
+        }
+        if (spec.contains("survive")) {
+            if (!spec["survive"].is_boolean()) throw DataError(where + ": survive: expected true or false");
+            obj->survives_ = spec["survive"].get<bool>();
+        }
+        Transform& t = obj->transform();
+        if (spec.contains("position")) t.set_local_position(to_vec3(spec["position"], where + ": position", t.local_position().z));
+        if (spec.contains("rotation")) t.set_local_euler_angles(to_vec3(spec["rotation"], where + ": rotation"));
+        if (spec.contains("scale")) {
+            const json& s = spec["scale"];
+            if (s.is_number()) {
+                const float k = s.get<float>();
+                t.set_local_scale({k, k, k});
+            } else {
+                t.set_local_scale(to_vec3(s, where + ": scale", 1));
+            }
+        }
+        if (spec.contains("components")) {
+            const json& list = spec["components"];
+            if (!list.is_array()) throw DataError(where + ": components: expected a list");
+            for (const json& c : list) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                    throw DataError(where + ": a component needs a \"type\"");
+                }
+                const std::string type_name = c["type"].get<std::string>();
+                const TypeInfo* type = registry.find(type_name);
+                if (type == nullptr) throw DataError(where + ": unknown component type \"" + type_name + "\"");
+                std::shared_ptr<Component> comp;
+                for (const auto& existing : obj->components()) {
+                    if (existing->type_name() == type_name) comp = existing;
+                }
+                if (!comp) {
+                    comp = type->create();
+                    comp->type_ = type;
+                    obj->attach(comp, false);
+                }
+                set_fields(*comp, *type, c, where, ctx, dir, comp);
+            }
+        }
+        if (spec.contains("children")) {
+            const json& list = spec["children"];
+            if (!list.is_array()) throw DataError(where + ": children: expected a list");
+            for (const json& c : list) {
+                auto child = build_object(engine, c, ctx, dir, path);
+                child->parent_ = obj.get();
+                obj->children_.push_back(child);
+            }
+        }
+        return obj;
+    }
+
+    void resolve(BuildContext& ctx) {
+        for (auto& p : ctx.pending) {
+            std::vector<Handle<GameObject>> found;
+            for (const auto& path : p.paths) {
+                GameObject* o = find_from(ctx.roots, ctx.template_root, path);
+                if (o == nullptr) throw DataError(p.where + ": no object at \"" + path + "\"");
+                found.push_back(o->handle());
+            }
+            if (p.list) {
+                p.field->set(*p.component, found);
+            } else if (!p.field->set(*p.component, found.front())) {
+                throw DataError(p.where + ": \"" + p.paths.front() + "\" has no " +
+                                p.field->component_type);
+            }
+        }
+        ctx.pending.clear();
+    }
+
+    std::shared_ptr<GameObject> build_template_object(Engine& engine, std::string_view name,
+                                                      const std::filesystem::path& dir) {
+        if (std::find(building.begin(), building.end(), name) != building.end()) {
+            throw DataError("template \"" + std::string(name) + "\" contains itself");
+        }
+        const json& doc = document(dir, "prefabs", name, templates);
+        building.emplace_back(name);
+        struct Pop {
+            std::vector<std::string>& v;
+            ~Pop() { v.pop_back(); }
+        } pop{building};
+        BuildContext ctx;
+        ctx.file = (dir / "prefabs" / (std::string(name) + ".json")).string();
+        ctx.template_root = true;
+        json spec = doc;
+        if (spec.is_object() && !spec.contains("name") && !spec.contains("template")) {
+            spec["name"] = std::string(name);
+        }
+        auto root = build_object(engine, spec, ctx, dir, "");
+        ctx.roots = {root};
+        resolve(ctx);
+        return root;
+    }
+};
+
+SceneData::SceneData(std::filesystem::path dir, const Registry& registry)
+    : dir_(std::move(dir)), impl_(std::make_unique<Impl>(Impl{registry, {}, {}, {}})) {}
+
+SceneData::~SceneData() = default;
+
+bool SceneData::has_scene(std::string_view name) const {
+    try {
+        impl_->document(dir_, "scenes", name, impl_->scenes);
+        return true;
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
+bool SceneData::has_template(std::string_view name) const {
+    try {
+        impl_->document(dir_, "prefabs", name, impl_->templates);
+        return true;
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
+namespace {
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+}  // namespace
+
+std::vector<std::string> SceneData::scene_names() const { return names_in(dir_ / "scenes"); }
+std::vector<std::string> SceneData::template_names() const { return names_in(dir_ / "prefabs"); }
+
+std::vector<std::shared_ptr<GameObject>> SceneData::build_scene(Engine& engine,
+                                                               std::string_view name) {
+    const json& doc = impl_->document(dir_, "scenes", name, impl_->scenes);
+    BuildContext ctx;
+    ctx.file = (dir_ / "scenes" / (std::string(name) + ".json")).string();
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        throw DataError(ctx.file + ": a scene is {\"objects\": [...]}");
+    }
+    for (const auto& [key, value] : doc.items()) {
+        if (key != "objects") throw DataError(ctx.file + ": unknown key \"" + key + "\"");
+    }
+    for (const json& spec : doc["objects"]) {
+        ctx.roots.push_back(impl_->build_object(engine, spec, ctx, dir_, ""));
+    }
+    impl_->resolve(ctx);
+    return ctx.roots;
+}
+
+std::shared_ptr<GameObject> SceneData::build_template(Engine& engine, std::string_view name) {
+    auto root = impl_->build_template_object(engine, name, dir_);
+    root->set_name(root->name() + "(Clone)");
+    return root;
+}
+
+std::vector<std::string> SceneData::check_all(Engine& engine) {
+    std::vector<std::string> problems;
+    for (const auto& name : template_names()) {
+        try {
+            build_template(engine, name);
+        } catch (const std::exception& e) {
+            problems.push_back(e.what());
+        }
+    }
+    for (const auto& name : scene_names()) {
+        try {
+            build_scene(engine, name);
+        } catch (const std::exception& e) {
+            problems.push_back(e.what());
+        }
+    }
+    return problems;
+}
+
+}  // namespace brimwell

@@ -1,0 +1,95 @@
+// The preference store: a persistent map from text keys to one 32-bit int or one text each,
+// kept in an SQLite file. It holds everything the game keeps between runs (coins, unlock lists,
+// purchase marks), so every write is on disk before it returns and a damaged file never stops
+// the game: it is moved aside and a fresh store begins.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace brimwell {
+
+class PrefStore {
+  public:
+    // Opens the store kept in `file`, creating the file and its folders when missing. A file that
+    // is not a readable preference database (garbage, a truncated header, tables of another
+    // shape) is renamed to FILE.corrupt-YYYYMMDDTHHMMSSZ, with its -wal, -shm and -journal
+    // companions renamed the same way, one log line naming both paths, and a fresh store begins
+    // in `file`. When not even a fresh file can be opened (an unwritable folder) the result is an
+    // in-memory store, with a log line. Never throws, never returns null. Costs one integrity
+    // check of the file, a few milliseconds for a store of the game's size.
+    static std::unique_ptr<PrefStore> open(const std::filesystem::path& file);
+
+    // A store that lives in memory and is lost with the process: tests, and the fallback above.
+    static std::unique_ptr<PrefStore> open_in_memory();
+
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // True when any value, int or text, is stored under `key`. Reads, like the getters below,
+    // are one indexed lookup of a few microseconds and always see the last write.
+    bool has_key(std::string_view key);
+
+    // The int stored under `key`; 0 when the key is missing or holds a text.
+    int32_t get_int(std::string_view key);
+
+    // Stores `value` under `key`, replacing whatever was there (a text too). The write is
+    // committed and synced to disk before this returns, so a killed process keeps it: one
+    // fsync, a fraction of a millisecond on a local disk. False, with a log line, when SQLite
+    // refuses the write (disk full, read-only file); the old value then stays.
+    bool set_int(std::string_view key, int32_t value);
+
+    // The text stored under `key`; "" when the key is missing or holds an int.
+    std::string get_text(std::string_view key);
+
+    // As set_int, for a text value.
+    bool set_text(std::string_view key, std::string_view value);
+
+    // The file this store keeps; empty for an in-memory store, the fallback one included.
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    PrefStore(sqlite3* db, std::filesystem::path path);
+    bool prepare_statements();
+    bool finish_write(std::string_view key);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    std::filesystem::path path_;
+};
+
+// Where the game keeps its preferences: $XDG_DATA_HOME/brimwell/prefs.db when that variable
+// holds an absolute path, else ~/.local/share/brimwell/prefs.db.
+std::filesystem::path default_prefs_path();
+
+}  // namespace brimwell
+
+// The process-wide store that game code reads and writes through static helpers. The program
+// installs the store it opened at start; until then (and in tests that install nothing) a
+// built-in in-memory store answers. Main thread only, like all of the game's store use.
+namespace brimwell::prefs {
+
+// Makes `store` the current store; the caller keeps ownership and must install another (or
+// nullptr) before destroying it. nullptr goes back to the built-in in-memory store, which keeps
+// its values for the life of the process.
+void install(PrefStore* store);
+
+// The current store.
+PrefStore& current();
+
+// The store operations on current(), for the game's static helpers.
+bool has_key(std::string_view key);
+int32_t get_int(std::string_view key);
+bool set_int(std::string_view key, int32_t value);
+std::string get_text(std::string_view key);
+bool set_text(std::string_view key, std::string_view value);
+
+}  // namespace brimwell::prefs

@@ -1,0 +1,199 @@
+// The scenario runner, driven in-process on a small registry of its own.
+#include "app/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/app.h"
+#include "platform/engine/registry.h"
+#include "platform/log/log.h"
+
+namespace brimwell {
+namespace {
+
+// Counts its updates by `step` into a class-wide value; `reset` and `pause` are buttons.
+class Counter : public Component {
+  public:
+    static inline std::int32_t total = 0;
+    static inline bool paused = false;
+    std::int32_t step = 1;
+
+    void reset() { total = 0; }
+    void pause() { engine().set_time_scale(0); }
+    void boom() { throw std::runtime_error("boom"); }
+
+  protected:
+    void update() override { total += step; }
+};
+
+const Registry& test_registry() {
+    static const Registry r = [] {
+        Registry reg;
+        reg.add<Counter>("Counter")
+            .field("step", &Counter::step)
+            .op("reset", &Counter::reset)
+            .op("pause", &Counter::pause)
+            .op("boom", &Counter::boom);
+        reg.value("Counter.total", &Counter::total);
+        reg.value("Counter.paused", &Counter::paused);
+        return reg;
+    }();
+    return r;
+}
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+class RunnerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test_registry().reset_values();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("brimwell-runner-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        log::set_echo(false);
+    }
+    void TearDown() override {
+        log::close_file();
+        log::set_echo(true);
+        std::filesystem::remove_all(dir_);
+    }
+
+    Result run(const std::string& script) {
+        AppOptions o;
+        o.data_dir = std::string(BRIMWELL_SOURCE_DIR) + "/tests/fixtures/runner";
+        o.prefs_file = dir_ / "prefs.db";
+        o.settings_file = dir_ / "settings.toml";
+        App app(test_registry(), o);
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        const int code = run_scenario(app, in, "test.scn", out, err);
+        return {code, out.str(), err.str()};
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(RunnerTest, PrintsValuesAsTheGameHoldsThem) {
+    const Result r =
+        run("# a comment\n"
+            "start counter\n"
+            "frames 3\n"
+            "print Counter.total\n"
+            "print scene\n"
+            "print frame\n"
+            "print timescale\n"
+            "print active board/hidden\n"
+            "print active nowhere\n"
+            "print position board/hidden\n"
+            "print field board Counter.step\n"
+            "pref-int starkey 15\n"
+            "pref-text language_select english\n"
+            "print pref starkey\n"
+            "print pref language_select\n"
+            "print has-pref starkey\n"
+            "print has-pref key\n"
+            "set settings.smtp.password hunter2\n"
+            "print settings.smtp.password\n");
+    EXPECT_EQ(r.code, kScenarioPassed) << r.err;
+    EXPECT_EQ(r.out,
+              "Counter.total = 6\n"
+              "scene = counter\n"
+              "frame = 3\n"
+              "timescale = 1\n"
+              "active board/hidden = false\n"
+              "active nowhere = false\n"
+              "position board/hidden = 1 2.5 0\n"
+              "field board Counter.step = 2\n"
+              "pref starkey = 15\n"
+              "pref language_select = english\n"
+              "has-pref starkey = true\n"
+              "has-pref key = false\n"
+              "settings.smtp.password = (hidden)\n");
+}
+
+TEST_F(RunnerTest, SecondsAndUntilRunFramesOfGameTime) {
+    const Result r =
+        run("start counter\n"
+            "seconds 0.5\n"
+            "expect frame == 30\n"
+            "expect time == 0.5\n"
+            "until Counter.total >= 100\n"
+            "expect Counter.total == 100\n"
+            "expect frame == 50\n"
+            "set Counter.total 7\n"
+            "until Counter.total == 7\n"
+            "expect frame == 50\n");
+    EXPECT_EQ(r.code, kScenarioPassed) << r.err;
+}
+
+TEST_F(RunnerTest, CallReachesTheOperationAsAButtonWould) {
+    const Result r =
+        run("start counter\n"
+            "frames 5\n"
+            "call Counter.reset\n"
+            "expect Counter.total == 0\n"
+            "call Counter.pause\n"
+            "expect timescale == 0\n"
+            "frames 2\n"
+            "expect time == 0.083333336\n"
+            "call Counter.boom\n"
+            "expect log == Error boom\n");
+    EXPECT_EQ(r.code, kScenarioPassed) << r.err;
+}
+
+TEST_F(RunnerTest, ExitCodesTellFailuresFromErrors) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* message;  // part of what goes to err
+    };
+    const Case cases[] = {
+        {"start counter\nexpect Counter.total == 1\n", kScenarioFailed, "test.scn:2: failed"},
+        {"start counter\nuntil Counter.total == -1 max 10\n", kScenarioFailed, "within 10 frames"},
+        {"start counter\ncall Counter.pause\nseconds 1\n", kScenarioFailed, "stood still"},
+        {"start counter\nexpect scene == elsewhere\n", kScenarioFailed, "(got counter)"},
+        {"jump 3\n", kScenarioError, "unknown command"},
+        {"start counter\nprint position nowhere\n", kScenarioError, "no object at"},
+        {"start counter\nprint colour\n", kScenarioError, "unknown WHAT"},
+        {"start counter\nset Counter.total many\n", kScenarioError, "does not fit"},
+        {"start counter\ncall Counter.fly\n", kScenarioError, "no operation fly"},
+        {"start counter\nexpect scene < 3\n", kScenarioError, "not a number"},
+        {"pref-int starkey 1.5\n", kScenarioError, "32-bit integer"},
+        {"start counter\nload nowhere\n", kScenarioError, "cannot load scene"},
+        {"start counter\nclick board\n", kScenarioError, "not available yet"},
+        {"start counter\nshot /tmp/x.png\n", kScenarioError, "not available yet"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.script);
+        EXPECT_EQ(r.code, c.code) << c.script << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " gave: " << r.err;
+    }
+}
+
+TEST_F(RunnerTest, StartOpensTheStartUpSceneAndBeginsAfresh) {
+    const Result r =
+        run("start counter\n"
+            "frames 4\n"
+            "start\n"
+            "expect scene == start\n"
+            "expect frame == 0\n"
+            "expect active app == true\n"
+            "load counter\n"
+            "expect active app == true\n");
+    EXPECT_EQ(r.code, kScenarioPassed) << r.err;
+}
+
+TEST_F(RunnerTest, BackKeyCountsInTheNextFrameOnly) {
+    const Result r = run("start counter\nkey back\nframes 1\n");
+    EXPECT_EQ(r.code, kScenarioPassed) << r.err;
+}
+
+}  // namespace
+}  // namespace brimwell
