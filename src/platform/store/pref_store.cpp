@@ -262,6 +262,51 @@ std::unique_ptr<PrefStore> PrefStore::open_in_memory() {
     return store;
 }
 
+namespace {
+
+// A memory database holding a copy of a preference store that can only be read, or nullptr
+// when the file cannot be read or is not one of our stores.
+sqlite3* copy_to_memory(const fs::path& file) {
+    sqlite3* src = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(src);
+        return nullptr;
+    }
+    sqlite3* mem = nullptr;
+    bool ok = sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* b = sqlite3_backup_init(mem, "main", src, "main");
+        ok = b != nullptr && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        if (b != nullptr) ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+    }
+    sqlite3_close_v2(src);
+    if (ok) {
+        // Only a table of our shape counts.
+        sqlite3_stmt* st = nullptr;
+        ok = sqlite3_prepare_v2(mem, "SELECT key, value FROM prefs LIMIT 1", -1, &st, nullptr) ==
+             SQLITE_OK;
+        sqlite3_finalize(st);
+    }
+    if (!ok) {
+        sqlite3_close_v2(mem);
+        return nullptr;
+    }
+    return mem;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefStore> PrefStore::copy_into_memory(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return nullptr;
+    sqlite3* mem = copy_to_memory(file);
+    if (mem == nullptr) return nullptr;
+    std::unique_ptr<PrefStore> store(new PrefStore(mem, {}));
+    if (!store->prepare_statements()) return nullptr;
+    return store;
+}
+
 std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
     try {
         std::error_code ec;
@@ -288,6 +333,14 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
             std::unique_ptr<PrefStore> store(new PrefStore(found.db, file));
             if (store->prepare_statements()) return store;
             found.reason = sqlite3_errmsg(found.db);
+        }
+        // A store that cannot be written (a read-only file or folder) still holds the
+        // player's progress: read it into memory, so that the game shows it, and keep this
+        // run's changes there.
+        if (auto copy = copy_into_memory(file)) {
+            log::write("Preference store cannot open " + file.string() + " for writing (" +
+                       found.reason + "); read it into memory, this run's changes stay there");
+            return copy;
         }
         log::write("Preference store cannot open " + file.string() + " (" + found.reason +
                    "); keeping preferences in memory for this run");

@@ -57,6 +57,7 @@ class PrefStore {
 
   private:
     PrefStore(sqlite3* db, std::filesystem::path path);
+    static std::unique_ptr<PrefStore> copy_into_memory(const std::filesystem::path& file);
     bool prepare_statements();
     bool finish_write(std::string_view key);
 

@@ -1,7 +1,9 @@
 #include "platform/store/pref_store.h"
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
+#include <cstdlib>
 
 #include <cstdint>
 #include <ctime>
@@ -144,6 +146,33 @@ TEST_F(PrefStoreFile, UnopenableFileFallsBackToMemory) {
     ASSERT_TRUE(store->set_int("starkey", 5));
     EXPECT_EQ(store->get_int("starkey"), 5);
     EXPECT_EQ(read_file(folder.path() / "share"), "not a folder");
+}
+
+// A store the game may read but not write (an immutable file) keeps showing the player's
+// progress: it is read into memory and the file stays as it was.
+TEST_F(PrefStoreFile, ReadOnlyStoreIsReadIntoMemory) {
+    const fs::path file = folder.path() / "prefs.db";
+    {
+        auto store = PrefStore::open(file);
+        ASSERT_TRUE(store->set_int("starkey", 45));
+        ASSERT_TRUE(store->set_text("key", "AQEAAAA="));
+    }
+    const std::string lock = "chattr +i '" + file.string() + "' 2>/dev/null";
+    if (std::system(lock.c_str()) != 0) GTEST_SKIP() << "chattr is not available here";
+    struct Unlock {
+        fs::path f;
+        ~Unlock() { std::system(("chattr -i '" + f.string() + "'").c_str()); }
+    } unlock{file};
+    const std::string before = read_file(file);
+
+    auto store = PrefStore::open(file);
+    EXPECT_TRUE(store->path().empty());
+    EXPECT_NE(log::last_line().find("read it into memory"), std::string::npos) << log::last_line();
+    EXPECT_EQ(store->get_int("starkey"), 45);
+    EXPECT_EQ(store->get_text("key"), "AQEAAAA=");
+    EXPECT_TRUE(store->set_int("starkey", 50));
+    EXPECT_EQ(store->get_int("starkey"), 50);
+    EXPECT_EQ(read_file(file), before);
 }
 
 // Files that are usable as they are: opened in place, nothing moved aside.
