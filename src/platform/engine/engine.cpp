@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_data.h"
@@ -134,8 +135,11 @@ Engine::~Engine() {
         if (r->handle) r->handle.destroy();
     }
     runs_.clear();
-    for (auto& root : roots_) {
-        guarded([&] { finish_tree(*root); });
+    // on_destroy calls may make new objects; finish those too, but not without end.
+    for (int round = 0; round < 16 && !roots_.empty(); ++round) {
+        const auto roots = std::exchange(roots_, {});
+        for (const auto& root : roots)
+            guarded([&] { finish_tree(*root); });
     }
     roots_.clear();
     doomed_.clear();
@@ -251,7 +255,9 @@ void Engine::activation_changed(GameObject& object, bool was_active) {
     }
     std::function<void(GameObject&)> sleep = [&](GameObject& o) {
         if (&o != &object && !o.active_) return;  // was inactive already
-        for (const auto& c : o.components_) {
+        // on_disable may add components to the object.
+        const auto components = o.components_;
+        for (const auto& c : components) {
             stop_all_routines(*c);
             if (c->enabled_called_) {
                 c->enabled_called_ = false;
@@ -291,7 +297,9 @@ void Engine::dont_destroy_on_load(GameObject& object) {
 void Engine::finish_tree(GameObject& object) {
     for_tree(object, [&](GameObject& o) {
         o.destroyed_ = true;
-        for (const auto& c : o.components_) {
+        // on_disable and on_destroy may add components to the object.
+        const auto components = o.components_;
+        for (const auto& c : components) {
             if (c->finished_) continue;
             stop_all_routines(*c);
             if (c->enabled_called_) {
@@ -546,12 +554,18 @@ void Engine::run_routines() {
 // ---- Scenes -----------------------------------------------------------------------------
 
 bool Engine::load_scene(std::string_view name) {
-    if (!data_->has_scene(name)) {
-        log::write("Error scene \"" + std::string(name) + "\" is unknown; staying on \"" +
-                   scene_name_ + "\"");
+    // Built at once, so that a broken scene is refused while its caller can hear of it; the
+    // objects join at the end of the frame.
+    std::vector<std::shared_ptr<GameObject>> built;
+    try {
+        built = data_->build_scene(*this, name);
+    } catch (const std::exception& e) {
+        log::write("Error scene \"" + std::string(name) + "\" could not be loaded, staying on \"" +
+                   scene_name_ + "\": " + e.what());
         return false;
     }
     requested_scene_ = name;
+    requested_objects_ = std::move(built);
     return true;
 }
 
@@ -570,15 +584,8 @@ void Engine::unload_scene() {
 
 void Engine::apply_scene_load() {
     if (requested_scene_.empty()) return;
-    const std::string name = std::move(requested_scene_);
-    requested_scene_.clear();
-    std::vector<std::shared_ptr<GameObject>> built;
-    try {
-        built = data_->build_scene(*this, name);
-    } catch (const std::exception& e) {
-        log::write(std::string("Error scene \"") + name + "\" could not be loaded: " + e.what());
-        return;
-    }
+    const std::string name = std::exchange(requested_scene_, {});
+    const auto built = std::exchange(requested_objects_, {});
     unload_scene();
     scene_name_ = name;
     for (auto& obj : built) adopt_root(obj);

@@ -94,8 +94,8 @@ public:
                         Component* target = nullptr);
 
     // ---- Scenes --------------------------------------------------------------------------
-    // Asks for a scene load at the end of this frame. An unknown or broken scene is a log
-    // line and false; the current scene stays.
+    // Asks for a scene load at the end of this frame. The scene is built at once, so that an
+    // unknown or broken scene is a log line and false; the current scene stays.
     bool load_scene(std::string_view name);
     // Loads a scene now, between frames (the scenario runner's `load`).
     bool load_scene_now(std::string_view name);
@@ -204,6 +204,7 @@ private:
 
     std::string scene_name_;
     std::string requested_scene_;
+    std::vector<std::shared_ptr<GameObject>> requested_objects_;  // built, not yet awake
 };
 
 }  // namespace brimwell

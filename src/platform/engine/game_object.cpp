@@ -101,7 +101,8 @@ void GameObject::attach(std::shared_ptr<Component> component, bool wake) {
     if (component->type_ == nullptr) component->type_ = engine_.registry().find(typeid(*component));
     Component& c = *component;
     components_.push_back(std::move(component));
-    if (!wake) return;
+    // A destroyed object takes part in nothing, so what it gains is never woken or listed.
+    if (!wake || destroyed_) return;
     engine_.register_component(c);
     if (active_in_hierarchy() && !destroyed_) {
         c.awoken_ = true;

@@ -67,6 +67,13 @@ public:
         }
         return {};
     }
+    // The component of type T; throws MissingObject when the object has none, which ends the
+    // script call that needed it.
+    template <class T>
+    T& require() const {
+        if (T* t = get_component<T>()) return *t;
+        throw MissingObject(name_ + " lacks a component the game needs");
+    }
     // The first component registered under `type_name`, or nullptr.
     Component* get_component(std::string_view type_name) const;
     // Adds a component made in code. It wakes at once when the object is active.

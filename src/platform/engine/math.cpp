@@ -41,15 +41,16 @@ Quat Quat::from_euler(Vec3 e) {
 Vec3 Quat::to_euler() const {
     // Rotation matrix elements of q = Ry * Rx * Rz.
     const float m12 = 2 * (y * z - w * x);  // row 1, column 2
-    float sx = -m12;
-    sx = std::fmax(-1.0f, std::fmin(1.0f, sx));
-    const float ex = std::asin(sx);
+    const float m10 = 2 * (x * y + w * z);
+    const float m11 = 1 - 2 * (x * x + z * z);
+    // sin x = -m12 and cos x = |(m10, m11)|: atan2 keeps x exact near +-90 degrees, where
+    // asin of a float a hair below 1 is off by a fiftieth of a degree.
+    const float cx = std::sqrt(m10 * m10 + m11 * m11);
+    const float ex = std::atan2(-m12, cx);
     float ey, ez;
-    if (std::fabs(sx) < 0.99999f) {
+    if (cx > 0.0045f) {
         const float m02 = 2 * (x * z + w * y);
         const float m22 = 1 - 2 * (x * x + y * y);
-        const float m10 = 2 * (x * y + w * z);
-        const float m11 = 1 - 2 * (x * x + z * z);
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {

@@ -48,12 +48,20 @@ std::vector<std::string> Registry::type_names() const {
 
 namespace {
 
+// The whole text must be the number; a refused text leaves `out` as it was (from_chars
+// writes what it read of "12abc" before the rest is found not to fit).
 template <class T>
 bool parse_number(std::string_view text, T& out) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return false;
+    }
     if (text.empty()) return false;
-    if (text.front() == '+') text.remove_prefix(1);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
 }
 
 }  // namespace

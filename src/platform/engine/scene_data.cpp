@@ -251,8 +251,19 @@ struct SceneData::Impl {
         }
         std::shared_ptr<GameObject> obj;
         if (spec.contains("template")) {
-            const std::string name = to_string(spec["template"], ctx.file + ": template");
-            obj = build_template_object(engine, name, dir);
+            const std::string name = to_string(
+                spec["template"], ctx.file + ": object under \"" + parent_path + "\": template");
+            // A template that is missing or contains itself is reported where it is used.
+            const std::string shown = spec.contains("name") && spec["name"].is_string()
+                                          ? spec["name"].get<std::string>()
+                                          : name;
+            const std::string at = parent_path.empty() ? shown : parent_path + "/" + shown;
+            try {
+                obj = build_template_object(engine, name, dir);
+            } catch (const DataError& e) {
+                throw DataError(ctx.file + ": object \"" + at + "\": template \"" + name +
+                                "\": " + e.what());
+            }
             if (!spec.contains("name")) obj->set_name(name);
         } else {
             obj = std::make_shared<GameObject>(engine, "");

@@ -4,7 +4,12 @@
 
 namespace brimwell {
 
-void Transform::changed() { ++version_; }
+void Transform::changed() {
+    ++version_;
+    // Children move with their parent. Cost: one step per descendant.
+    for (const auto& c : owner_.children())
+        c->transform_.changed();
+}
 
 void Transform::set_local_position(Vec3 p) {
     local_position_ = p;

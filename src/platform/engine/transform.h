@@ -35,8 +35,8 @@ public:
     // by the camera).
     void rotate_z(float degrees);
 
-    // Counts every change of placement, so that colliders and renderers that follow the object
-    // can tell cheaply whether it moved.
+    // Counts every change of placement, the object's own and its parents', so that colliders
+    // and renderers that follow the object can tell cheaply whether it moved.
     unsigned version() const { return version_; }
 
     GameObject& game_object() const { return owner_; }
