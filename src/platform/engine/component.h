@@ -24,7 +24,7 @@ struct Collision {
 };
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     GameObject& game_object() const { return *object_; }
@@ -47,7 +47,7 @@ public:
     // Number of runs of that name still going (for tests and the scenario runner).
     int running_routines(std::string_view name) const;
 
-protected:
+  protected:
     // Called once, when the object is first active (before on_enable).
     virtual void awake() {}
     virtual void on_enable() {}
@@ -68,7 +68,7 @@ protected:
     virtual void on_mouse_drag() {}
     virtual void on_mouse_up() {}
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class SceneData;

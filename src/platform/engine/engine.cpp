@@ -45,7 +45,8 @@ void for_tree(GameObject& root, F&& f) {
     f(root);
     // Children may change while we walk (a script re-parents or creates objects).
     const auto children = root.children();
-    for (const auto& c : children) for_tree(*c, f);
+    for (const auto& c : children)
+        for_tree(*c, f);
 }
 
 bool is_http_address(std::string_view url) {
@@ -57,9 +58,8 @@ bool is_http_address(std::string_view url) {
         return true;
     };
     if (!starts("http://") && !starts("https://")) return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
-    });
+    return std::none_of(url.begin(), url.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
 }
 
 }  // namespace
@@ -81,8 +81,12 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
 
 // ---- Component --------------------------------------------------------------------------
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 bool Component::is_active_and_enabled() const {
     return enabled_ && !object_->is_destroyed() && object_->active_in_hierarchy();
@@ -109,7 +113,9 @@ void Component::set_enabled(bool enabled) {
 void Component::start_routine(std::string name, Routine routine) {
     engine().start_routine(*this, std::move(name), std::move(routine));
 }
-void Component::stop_routines(std::string_view name) { engine().stop_routines(*this, name); }
+void Component::stop_routines(std::string_view name) {
+    engine().stop_routines(*this, name);
+}
 int Component::running_routines(std::string_view name) const {
     return engine().running_routines(*this, name);
 }
@@ -223,7 +229,8 @@ void Engine::register_component(Component& c) {
 
 void Engine::wake_tree(GameObject& root) {
     for_tree(root, [&](GameObject& o) {
-        for (const auto& c : o.components_) register_component(*c);
+        for (const auto& c : o.components_)
+            register_component(*c);
     });
     std::function<void(GameObject&)> wake = [&](GameObject& o) {
         if (!o.active_ || o.destroyed_) return;
@@ -241,7 +248,8 @@ void Engine::wake_tree(GameObject& root) {
             }
         }
         const auto children = o.children_;
-        for (const auto& ch : children) wake(*ch);
+        for (const auto& ch : children)
+            wake(*ch);
     };
     if (root.active_in_hierarchy()) wake(root);
 }
@@ -265,7 +273,8 @@ void Engine::activation_changed(GameObject& object, bool was_active) {
             }
         }
         const auto children = o.children_;
-        for (const auto& ch : children) sleep(*ch);
+        for (const auto& ch : children)
+            sleep(*ch);
     };
     sleep(object);
 }
@@ -283,14 +292,16 @@ void Engine::mark_destroyed(GameObject& object) {
     if (object.destroyed_) return;
     for_tree(object, [&](GameObject& o) {
         o.destroyed_ = true;
-        for (const auto& c : o.components_) stop_all_routines(*c);
+        for (const auto& c : o.components_)
+            stop_all_routines(*c);
     });
     doomed_.push_back(object.shared_from_this());
 }
 
 void Engine::dont_destroy_on_load(GameObject& object) {
     GameObject* top = &object;
-    while (top->parent_ != nullptr) top = top->parent_;
+    while (top->parent_ != nullptr)
+        top = top->parent_;
     top->survives_ = true;
 }
 
@@ -335,7 +346,8 @@ void Engine::sweep_destroyed() {
                 later.push_back(p);
             }
         }
-        for (auto& p : pending_destroy_) later.push_back(p);  // added by on_destroy calls
+        for (auto& p : pending_destroy_)
+            later.push_back(p);  // added by on_destroy calls
         pending_destroy_ = std::move(later);
     }
     // on_destroy calls may destroy more objects; sweep until none is left.
@@ -364,7 +376,9 @@ void Engine::sweep_destroyed() {
 
 // ---- Frames -----------------------------------------------------------------------------
 
-void Engine::set_time_scale(float scale) { clock_.time_scale = std::max(0.0f, scale); }
+void Engine::set_time_scale(float scale) {
+    clock_.time_scale = std::max(0.0f, scale);
+}
 
 void Engine::frame(float unscaled_dt) {
     clock_.unscaled_delta_time = unscaled_dt;
@@ -373,7 +387,8 @@ void Engine::frame(float unscaled_dt) {
     clock_.time += clock_.delta_time;
     ++clock_.frame_count;
 
-    for (auto& s : systems_) s->begin_frame(*this);
+    for (EngineSystem* s : systems_)
+        s->begin_frame(*this);
 
     physics_accumulator_ += clock_.delta_time;
     int steps = 0;
@@ -383,16 +398,19 @@ void Engine::frame(float unscaled_dt) {
             physics_accumulator_ = 0;  // a long stall: drop the backlog instead of spiralling
             break;
         }
-        for (auto& s : systems_) s->physics_step(*this, clock_.fixed_delta_time);
+        for (EngineSystem* s : systems_)
+            s->physics_step(*this, clock_.fixed_delta_time);
     }
     if (physics_accumulator_ < 0) physics_accumulator_ = 0;
 
     run_starts();
     run_updates();
     run_routines();
-    for (auto& s : systems_) s->after_update(*this);
+    for (EngineSystem* s : systems_)
+        s->after_update(*this);
     run_gui();
-    for (auto& s : systems_) s->render(*this);
+    for (EngineSystem* s : systems_)
+        s->render(*this);
     sweep_destroyed();
     apply_scene_load();
 }
@@ -588,9 +606,12 @@ void Engine::apply_scene_load() {
     const auto built = std::exchange(requested_objects_, {});
     unload_scene();
     scene_name_ = name;
-    for (auto& obj : built) adopt_root(obj);
-    for (auto& obj : built) wake_tree(*obj);
-    for (auto& s : systems_) s->scene_loaded(*this);
+    for (auto& obj : built)
+        adopt_root(obj);
+    for (auto& obj : built)
+        wake_tree(*obj);
+    for (EngineSystem* s : systems_)
+        s->scene_loaded(*this);
 }
 
 // ---- Components by type -------------------------------------------------------------------
@@ -648,6 +669,8 @@ bool Engine::open_url(std::string_view url) {
     return services_->open_url(std::string(url));
 }
 
-void Engine::keep_screen_awake(bool on) { services_->keep_screen_awake(on); }
+void Engine::keep_screen_awake(bool on) {
+    services_->keep_screen_awake(on);
+}
 
 }  // namespace brimwell

@@ -31,14 +31,14 @@ class Services;
 struct TypeInfo;
 
 struct EngineConfig {
-    std::filesystem::path data_dir;     // holds scenes/ and prefabs/
+    std::filesystem::path data_dir;      // holds scenes/ and prefabs/
     const Registry* registry = nullptr;  // required
     std::uint32_t seed = 0;
     Services* services = nullptr;  // nullptr: a headless backend of the engine's own
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -120,16 +120,20 @@ public:
     Services& services() { return *services_; }
 
     // ---- Systems -------------------------------------------------------------------------
+    // Systems take their turns in the order they were added.
     template <class T>
     T& add_system(std::unique_ptr<T> system) {
         T& ref = *system;
-        systems_.push_back(std::move(system));
+        systems_.push_back(&ref);
+        owned_systems_.push_back(std::move(system));
         return ref;
     }
+    // A system that outlives the engine (the window, kept while the game restarts).
+    void attach_system(EngineSystem& system) { systems_.push_back(&system); }
     template <class T>
     T* system() const {
-        for (const auto& s : systems_) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        for (EngineSystem* s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s)) return t;
         }
         return nullptr;
     }
@@ -162,7 +166,7 @@ public:
     int running_routines(const Component& owner, std::string_view name) const;
     void stop_all_routines(const Component& owner);
 
-private:
+  private:
     friend class GameObject;
     struct Run;
     struct PendingDestroy {
@@ -195,12 +199,13 @@ private:
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> live_;  // every component in the frame loop; null slots are gaps
     std::size_t live_gaps_ = 0;
-    std::vector<Component*> pending_start_;  // woke, not yet started
-    std::vector<PendingDestroy> pending_destroy_;  // destructions after a delay
+    std::vector<Component*> pending_start_;            // woke, not yet started
+    std::vector<PendingDestroy> pending_destroy_;      // destructions after a delay
     std::vector<std::shared_ptr<GameObject>> doomed_;  // marked, swept at the end of the frame
     std::vector<std::unique_ptr<Run>> runs_;
     bool in_routine_phase_ = false;
-    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> owned_systems_;
 
     std::string scene_name_;
     std::string requested_scene_;

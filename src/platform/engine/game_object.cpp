@@ -9,7 +9,9 @@
 
 namespace brimwell {
 
-bool handle_target_alive(const GameObject* object) { return !object->is_destroyed(); }
+bool handle_target_alive(const GameObject* object) {
+    return !object->is_destroyed();
+}
 bool handle_target_alive(const Component* component) {
     return !component->game_object().is_destroyed();
 }
@@ -61,7 +63,8 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
             {div(world.scale.x, ps.x), div(world.scale.y, ps.y), div(world.scale.z, ps.z)});
     }
     transform_.changed();
-    if (!destroyed_ && was_active != active_in_hierarchy()) engine_.activation_changed(*this, was_active);
+    if (!destroyed_ && was_active != active_in_hierarchy())
+        engine_.activation_changed(*this, was_active);
 }
 
 GameObject* GameObject::child(std::string_view name) const {
@@ -85,7 +88,8 @@ GameObject* GameObject::find_path(std::string_view path) const {
 
 std::string GameObject::path() const {
     std::string out = name_;
-    for (const GameObject* p = parent_; p != nullptr; p = p->parent_) out = p->name_ + "/" + out;
+    for (const GameObject* p = parent_; p != nullptr; p = p->parent_)
+        out = p->name_ + "/" + out;
     return out;
 }
 
@@ -115,6 +119,8 @@ void GameObject::attach(std::shared_ptr<Component> component, bool wake) {
     }
 }
 
-void GameObject::mark_placement_changed() { transform_.changed(); }
+void GameObject::mark_placement_changed() {
+    transform_.changed();
+}
 
 }  // namespace brimwell

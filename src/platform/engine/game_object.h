@@ -17,7 +17,7 @@ class Component;
 class Engine;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -96,7 +96,7 @@ public:
     // Kept when the engine loads another scene (only for objects at the top level).
     bool survives_scene_load() const { return survives_; }
 
-private:
+  private:
     friend class Engine;
     friend class SceneData;
     friend class Transform;

@@ -11,7 +11,7 @@ namespace brimwell {
 // Thrown when a script uses an empty handle: the engine catches it at the script's call,
 // writes an "Error" line and ends that call, as a missing scene object should.
 class MissingObject : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -23,7 +23,7 @@ bool handle_target_alive(const Component* component);
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(const std::shared_ptr<T>& target) : weak_(target), raw_(target.get()) {}
@@ -47,7 +47,7 @@ public:
     // Two handles are equal when they point at the same target (empty handles are equal).
     friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
 
-private:
+  private:
     template <class U>
     friend class Handle;
     std::weak_ptr<T> weak_;

@@ -42,7 +42,8 @@ const TypeInfo* Registry::find(std::type_index type) const {
 
 std::vector<std::string> Registry::type_names() const {
     std::vector<std::string> out;
-    for (const auto& [name, info] : types_) out.push_back(name);
+    for (const auto& [name, info] : types_)
+        out.push_back(name);
     return out;
 }
 
@@ -84,9 +85,12 @@ void Registry::value(std::string name, bool* v) {
     const bool first = *v;
     values_[name] = {name, [v] { return std::string(*v ? "true" : "false"); },
                      [v](std::string_view t) {
-                         if (t == "true" || t == "1") *v = true;
-                         else if (t == "false" || t == "0") *v = false;
-                         else return false;
+                         if (t == "true" || t == "1")
+                             *v = true;
+                         else if (t == "false" || t == "0")
+                             *v = false;
+                         else
+                             return false;
                          return true;
                      },
                      [v, first] { *v = first; }};
@@ -108,7 +112,8 @@ const ValueInfo* Registry::find_value(std::string_view name) const {
 }
 
 void Registry::reset_values() const {
-    for (const auto& [name, info] : values_) info.reset();
+    for (const auto& [name, info] : values_)
+        info.reset();
 }
 
 namespace {
@@ -141,6 +146,8 @@ struct Printer {
 
 }  // namespace
 
-std::string format_field_value(const FieldValue& v) { return std::visit(Printer{}, v); }
+std::string format_field_value(const FieldValue& v) {
+    return std::visit(Printer{}, v);
+}
 
 }  // namespace brimwell

@@ -45,10 +45,10 @@ enum class FieldKind {
     ObjectList,
 };
 
-using FieldValue = std::variant<std::int32_t, float, bool, std::string, Color, Vec2, Vec3,
-                                Handle<GameObject>, TemplateRef, std::vector<std::int32_t>,
-                                std::vector<float>, std::vector<std::string>,
-                                std::vector<Handle<GameObject>>>;
+using FieldValue =
+    std::variant<std::int32_t, float, bool, std::string, Color, Vec2, Vec3, Handle<GameObject>,
+                 TemplateRef, std::vector<std::int32_t>, std::vector<float>,
+                 std::vector<std::string>, std::vector<Handle<GameObject>>>;
 
 struct FieldInfo {
     std::string name;
@@ -94,7 +94,7 @@ template <class C>
 class TypeBuilder;
 
 class Registry {
-public:
+  public:
     // Registers component type C under `name`; C must be default-constructible.
     template <class C>
     TypeBuilder<C> add(std::string name);
@@ -114,7 +114,7 @@ public:
 
     TypeInfo& add_type(TypeInfo info);
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
     std::map<std::type_index, TypeInfo*> by_type_;
     std::map<std::string, ValueInfo, std::less<>> values_;
@@ -122,7 +122,7 @@ private:
 
 template <class C>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     // A field of a plain kind: int32_t, float, bool, std::string, Color, Vec2, Vec3,
@@ -191,8 +191,9 @@ public:
 
     // A public operation without arguments, for buttons.
     TypeBuilder& op(std::string name, void (C::*fn)()) {
-        info_.operations.push_back(
-            {std::move(name), false, [fn](Component& c, GameObject*) { (static_cast<C&>(c).*fn)(); }});
+        info_.operations.push_back({std::move(name), false, [fn](Component& c, GameObject*) {
+                                        (static_cast<C&>(c).*fn)();
+                                    }});
         return *this;
     }
     // A public operation that takes the pressed button's object.
@@ -204,23 +205,37 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class T>
     static constexpr FieldKind kind_of() {
-        if constexpr (std::is_same_v<T, std::int32_t>) return FieldKind::Int;
-        else if constexpr (std::is_same_v<T, float>) return FieldKind::Float;
-        else if constexpr (std::is_same_v<T, bool>) return FieldKind::Bool;
-        else if constexpr (std::is_same_v<T, std::string>) return FieldKind::String;
-        else if constexpr (std::is_same_v<T, Color>) return FieldKind::Color;
-        else if constexpr (std::is_same_v<T, Vec2>) return FieldKind::Vec2;
-        else if constexpr (std::is_same_v<T, Vec3>) return FieldKind::Vec3;
-        else if constexpr (std::is_same_v<T, Handle<GameObject>>) return FieldKind::Object;
-        else if constexpr (std::is_same_v<T, TemplateRef>) return FieldKind::Template;
-        else if constexpr (std::is_same_v<T, std::vector<std::int32_t>>) return FieldKind::IntList;
-        else if constexpr (std::is_same_v<T, std::vector<float>>) return FieldKind::FloatList;
-        else if constexpr (std::is_same_v<T, std::vector<std::string>>) return FieldKind::StringList;
-        else if constexpr (std::is_same_v<T, std::vector<Handle<GameObject>>>) return FieldKind::ObjectList;
-        else static_assert(sizeof(T) == 0, "unsupported field type");
+        if constexpr (std::is_same_v<T, std::int32_t>)
+            return FieldKind::Int;
+        else if constexpr (std::is_same_v<T, float>)
+            return FieldKind::Float;
+        else if constexpr (std::is_same_v<T, bool>)
+            return FieldKind::Bool;
+        else if constexpr (std::is_same_v<T, std::string>)
+            return FieldKind::String;
+        else if constexpr (std::is_same_v<T, Color>)
+            return FieldKind::Color;
+        else if constexpr (std::is_same_v<T, Vec2>)
+            return FieldKind::Vec2;
+        else if constexpr (std::is_same_v<T, Vec3>)
+            return FieldKind::Vec3;
+        else if constexpr (std::is_same_v<T, Handle<GameObject>>)
+            return FieldKind::Object;
+        else if constexpr (std::is_same_v<T, TemplateRef>)
+            return FieldKind::Template;
+        else if constexpr (std::is_same_v<T, std::vector<std::int32_t>>)
+            return FieldKind::IntList;
+        else if constexpr (std::is_same_v<T, std::vector<float>>)
+            return FieldKind::FloatList;
+        else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+            return FieldKind::StringList;
+        else if constexpr (std::is_same_v<T, std::vector<Handle<GameObject>>>)
+            return FieldKind::ObjectList;
+        else
+            static_assert(sizeof(T) == 0, "unsupported field type");
     }
     TypeInfo& info_;
 };

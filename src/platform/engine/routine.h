@@ -21,7 +21,7 @@ namespace brimwell {
 class Engine;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Engine* engine = nullptr;
         // The run may resume in the first frame whose number is at least this...
@@ -57,7 +57,7 @@ public:
     // Hands the coroutine over to the scheduler.
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -74,7 +74,11 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds seconds(float s) { return {s}; }
-inline WaitSeconds next_frame() { return {0}; }
+inline WaitSeconds seconds(float s) {
+    return {s};
+}
+inline WaitSeconds next_frame() {
+    return {0};
+}
 
 }  // namespace brimwell

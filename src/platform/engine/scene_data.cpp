@@ -18,8 +18,8 @@ using nlohmann::json;
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",      "active",     "position",
-                                           "rotation", "scale",    "components", "children",
+const std::set<std::string> kObjectKeys = {"name",     "tag",    "active",     "position",
+                                           "rotation", "scale",  "components", "children",
                                            "template", "survive"};
 
 std::string describe(const json& v) {
@@ -65,7 +65,8 @@ Color to_color(const json& v, const std::string& what) {
         return {to_float(v[0], what), to_float(v[1], what), to_float(v[2], what),
                 v.size() == 4 ? to_float(v[3], what) : 1.0f};
     }
-    throw DataError(what + ": expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]), got " +
+    throw DataError(what +
+                    ": expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]), got " +
                     describe(v));
 }
 
@@ -111,7 +112,7 @@ GameObject* find_from(const std::vector<std::shared_ptr<GameObject>>& roots, boo
     const std::string_view rest =
         slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     std::function<GameObject*(GameObject&, bool)> visit = [&](GameObject& o,
-                                                             bool is_root) -> GameObject* {
+                                                              bool is_root) -> GameObject* {
         if (!(template_root && is_root) && o.name() == first) {
             GameObject* at = rest.empty() ? &o : o.find_path(rest);
             if (at != nullptr) return at;
@@ -139,13 +140,13 @@ struct SceneData::Impl {
                          std::string_view name, std::map<std::string, json, std::less<>>& cache) {
         auto it = cache.find(name);
         if (it != cache.end()) return it->second;
-        const bool ok_name =
-            !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-                return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
-                       c == ' ' || c == '.';
-            }) && name.find("..") == std::string_view::npos;
+        const bool ok_name = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
+                   c == ' ' || c == '.';
+        }) && name.find("..") == std::string_view::npos;
         const auto path = dir / kind / (std::string(name) + ".json");
-        if (!ok_name) throw DataError("no " + std::string(kind) + " named \"" + std::string(name) + "\"");
+        if (!ok_name)
+            throw DataError("no " + std::string(kind) + " named \"" + std::string(name) + "\"");
         std::ifstream in(path);
         if (!in) throw DataError(path.string() + ": no such file");
         json doc;
@@ -160,18 +161,24 @@ struct SceneData::Impl {
     FieldValue parse_field(const FieldInfo& f, const json& v, const std::string& what,
                            const std::filesystem::path& dir) {
         switch (f.kind) {
-            case FieldKind::Int: return to_int(v, what);
-            case FieldKind::Float: return to_float(v, what);
+            case FieldKind::Int:
+                return to_int(v, what);
+            case FieldKind::Float:
+                return to_float(v, what);
             case FieldKind::Bool:
-                if (!v.is_boolean()) throw DataError(what + ": expected true or false, got " + describe(v));
+                if (!v.is_boolean())
+                    throw DataError(what + ": expected true or false, got " + describe(v));
                 return v.get<bool>();
-            case FieldKind::String: return to_string(v, what);
-            case FieldKind::Color: return to_color(v, what);
+            case FieldKind::String:
+                return to_string(v, what);
+            case FieldKind::Color:
+                return to_color(v, what);
             case FieldKind::Vec2: {
                 const Vec3 p = to_vec3(v, what);
                 return Vec2{p.x, p.y};
             }
-            case FieldKind::Vec3: return to_vec3(v, what);
+            case FieldKind::Vec3:
+                return to_vec3(v, what);
             case FieldKind::Template: {
                 if (v.is_null()) return TemplateRef{};
                 const std::string name = to_string(v, what);
@@ -185,7 +192,8 @@ struct SceneData::Impl {
             case FieldKind::Enum: {
                 const std::string s = to_string(v, what);
                 auto it = std::find(f.choices.begin(), f.choices.end(), s);
-                if (it == f.choices.end()) throw DataError(what + ": \"" + s + "\" is not one of its choices");
+                if (it == f.choices.end())
+                    throw DataError(what + ": \"" + s + "\" is not one of its choices");
                 return static_cast<std::int32_t>(it - f.choices.begin());
             }
             case FieldKind::IntList:
@@ -194,21 +202,25 @@ struct SceneData::Impl {
                 if (!v.is_array()) throw DataError(what + ": expected a list, got " + describe(v));
                 if (f.kind == FieldKind::IntList) {
                     std::vector<std::int32_t> out;
-                    for (const auto& e : v) out.push_back(to_int(e, what));
+                    for (const auto& e : v)
+                        out.push_back(to_int(e, what));
                     return out;
                 }
                 if (f.kind == FieldKind::FloatList) {
                     std::vector<float> out;
-                    for (const auto& e : v) out.push_back(to_float(e, what));
+                    for (const auto& e : v)
+                        out.push_back(to_float(e, what));
                     return out;
                 }
                 std::vector<std::string> out;
-                for (const auto& e : v) out.push_back(to_string(e, what));
+                for (const auto& e : v)
+                    out.push_back(to_string(e, what));
                 return out;
             }
             case FieldKind::Object:
             case FieldKind::Component:
-            case FieldKind::ObjectList: break;  // resolved after the tree is built
+            case FieldKind::ObjectList:
+                break;  // resolved after the tree is built
         }
         throw DataError(what + ": unsupported field");
     }
@@ -232,7 +244,8 @@ struct SceneData::Impl {
             if (f->kind == FieldKind::ObjectList) {
                 if (!value.is_array()) throw DataError(what + ": expected a list of paths");
                 std::vector<std::string> paths;
-                for (const auto& e : value) paths.push_back(to_string(e, what));
+                for (const auto& e : value)
+                    paths.push_back(to_string(e, what));
                 ctx.pending.push_back({owner, f, std::move(paths), true, what});
                 continue;
             }
@@ -246,7 +259,8 @@ struct SceneData::Impl {
         if (!spec.is_object()) throw DataError(ctx.file + ": an object must be a JSON object");
         for (const auto& [key, value] : spec.items()) {
             if (kObjectKeys.count(key) == 0) {
-                throw DataError(ctx.file + ": object under \"" + parent_path + "\": unknown key \"" + key + "\"");
+                throw DataError(ctx.file + ": object under \"" + parent_path +
+                                "\": unknown key \"" + key + "\"");
             }
         }
         std::shared_ptr<GameObject> obj;
@@ -269,20 +283,26 @@ struct SceneData::Impl {
             obj = std::make_shared<GameObject>(engine, "");
         }
         if (spec.contains("name")) obj->set_name(to_string(spec["name"], ctx.file + ": name"));
-        const std::string path = parent_path.empty() ? obj->name() : parent_path + "/" + obj->name();
+        const std::string path =
+            parent_path.empty() ? obj->name() : parent_path + "/" + obj->name();
         const std::string where = ctx.file + ": object \"" + path + "\"";
         if (spec.contains("tag")) obj->set_tag(to_string(spec["tag"], where + ": tag"));
         if (spec.contains("active")) {
-            if (!spec["active"].is_boolean()) throw DataError(where + ": active: expected true or false");
+            if (!spec["active"].is_boolean())
+                throw DataError(where + ": active: expected true or false");
             obj->active_ = spec["active"].get<bool>();
         }
         if (spec.contains("survive")) {
-            if (!spec["survive"].is_boolean()) throw DataError(where + ": survive: expected true or false");
+            if (!spec["survive"].is_boolean())
+                throw DataError(where + ": survive: expected true or false");
             obj->survives_ = spec["survive"].get<bool>();
         }
         Transform& t = obj->transform();
-        if (spec.contains("position")) t.set_local_position(to_vec3(spec["position"], where + ": position", t.local_position().z));
-        if (spec.contains("rotation")) t.set_local_euler_angles(to_vec3(spec["rotation"], where + ": rotation"));
+        if (spec.contains("position"))
+            t.set_local_position(
+                to_vec3(spec["position"], where + ": position", t.local_position().z));
+        if (spec.contains("rotation"))
+            t.set_local_euler_angles(to_vec3(spec["rotation"], where + ": rotation"));
         if (spec.contains("scale")) {
             const json& s = spec["scale"];
             if (s.is_number()) {
@@ -301,7 +321,8 @@ struct SceneData::Impl {
                 }
                 const std::string type_name = c["type"].get<std::string>();
                 const TypeInfo* type = registry.find(type_name);
-                if (type == nullptr) throw DataError(where + ": unknown component type \"" + type_name + "\"");
+                if (type == nullptr)
+                    throw DataError(where + ": unknown component type \"" + type_name + "\"");
                 std::shared_ptr<Component> comp;
                 for (const auto& existing : obj->components()) {
                     if (existing->type_name() == type_name) comp = existing;
@@ -404,11 +425,15 @@ std::vector<std::string> names_in(const std::filesystem::path& dir) {
 }
 }  // namespace
 
-std::vector<std::string> SceneData::scene_names() const { return names_in(dir_ / "scenes"); }
-std::vector<std::string> SceneData::template_names() const { return names_in(dir_ / "prefabs"); }
+std::vector<std::string> SceneData::scene_names() const {
+    return names_in(dir_ / "scenes");
+}
+std::vector<std::string> SceneData::template_names() const {
+    return names_in(dir_ / "prefabs");
+}
 
 std::vector<std::shared_ptr<GameObject>> SceneData::build_scene(Engine& engine,
-                                                               std::string_view name) {
+                                                                std::string_view name) {
     const json& doc = impl_->document(dir_, "scenes", name, impl_->scenes);
     BuildContext ctx;
     ctx.file = (dir_ / "scenes" / (std::string(name) + ".json")).string();

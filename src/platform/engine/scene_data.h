@@ -30,12 +30,12 @@ class GameObject;
 class Registry;
 
 class DataError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class SceneData {
-public:
+  public:
     SceneData(std::filesystem::path dir, const Registry& registry);
     ~SceneData();
 
@@ -54,7 +54,7 @@ public:
     // Builds every scene and template and returns every problem found, one text each.
     std::vector<std::string> check_all(Engine& engine);
 
-private:
+  private:
     struct Impl;
     std::filesystem::path dir_;
     std::unique_ptr<Impl> impl_;

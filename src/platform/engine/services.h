@@ -9,7 +9,7 @@
 namespace brimwell {
 
 class Services {
-public:
+  public:
     virtual ~Services() = default;
     // Opens an http or https address; the engine has checked the scheme already.
     virtual bool open_url(const std::string& url) = 0;
@@ -18,7 +18,7 @@ public:
 
 // Records what was asked, does nothing else: used headless and in tests.
 class HeadlessServices : public Services {
-public:
+  public:
     bool open_url(const std::string& url) override {
         opened.push_back(url);
         return true;
@@ -32,7 +32,7 @@ public:
 // Opens addresses with xdg-open (no shell involved) and keeps the screen awake through SDL
 // when a window exists.
 class DesktopServices : public Services {
-public:
+  public:
     bool open_url(const std::string& url) override;
     void keep_screen_awake(bool on) override;
 };

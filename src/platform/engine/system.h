@@ -9,7 +9,7 @@ class Engine;
 class GameObject;
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     // Input of the frame, before anything else.
     virtual void begin_frame(Engine&) {}

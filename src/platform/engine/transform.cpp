@@ -32,12 +32,14 @@ Placement Transform::world() const {
     const GameObject* parent = owner_.parent();
     if (parent == nullptr) return local;
     const Placement p = parent->transform().world();
-    return {p.apply(local_position_), p.rotation * local_rotation_,
-            {p.scale.x * local_scale_.x, p.scale.y * local_scale_.y,
-             p.scale.z * local_scale_.z}};
+    return {p.apply(local_position_),
+            p.rotation * local_rotation_,
+            {p.scale.x * local_scale_.x, p.scale.y * local_scale_.y, p.scale.z * local_scale_.z}};
 }
 
-Vec3 Transform::position() const { return world().position; }
+Vec3 Transform::position() const {
+    return world().position;
+}
 
 void Transform::set_position(Vec3 world_position) {
     const GameObject* parent = owner_.parent();
@@ -45,7 +47,9 @@ void Transform::set_position(Vec3 world_position) {
                                          : parent->transform().world().unapply(world_position));
 }
 
-Quat Transform::rotation() const { return world().rotation; }
+Quat Transform::rotation() const {
+    return world().rotation;
+}
 
 Vec3 Transform::euler_angles() const {
     const GameObject* parent = owner_.parent();
@@ -72,7 +76,9 @@ void Transform::set_euler_angles(Vec3 world_degrees) {
     changed();
 }
 
-Vec3 Transform::lossy_scale() const { return world().scale; }
+Vec3 Transform::lossy_scale() const {
+    return world().scale;
+}
 
 void Transform::rotate_z(float degrees) {
     Vec3 e = local_euler_;

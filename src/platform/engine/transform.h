@@ -9,7 +9,7 @@ namespace brimwell {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vec3 local_position() const { return local_position_; }
@@ -41,7 +41,7 @@ public:
 
     GameObject& game_object() const { return owner_; }
 
-private:
+  private:
     friend class GameObject;
     void changed();
 

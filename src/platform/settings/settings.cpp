@@ -70,6 +70,7 @@ constexpr Key kKeys[] = {
     {BRIMWELL_KEY(smtp, password), {}, Privacy::secret},
     {BRIMWELL_KEY(smtp, support_address)},
     {BRIMWELL_KEY(host, player_name)},
+    {BRIMWELL_KEY(render, font)},
 };
 
 #undef BRIMWELL_KEY

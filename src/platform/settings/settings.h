@@ -67,6 +67,11 @@ struct Settings {
         std::string player_name;  // the local player's name
     } host;
 
+    // How the game draws its picture.
+    struct Render {
+        std::string font;  // a TrueType file for all text; empty: DejaVu Sans, found as usual
+    } render;
+
     // The process environment (std::getenv).
     static const char* process_environment(const char* name);
 

@@ -57,6 +57,9 @@ support_address = "help@test"
 
 [host]
 player_name = "Ada"
+
+[render]
+font = "/fonts/game.ttf"
 )");
     const Settings s = Settings::load(file, fake_env());
     EXPECT_EQ(s.ad_service.base_url, "https://ads.test");
@@ -79,6 +82,7 @@ player_name = "Ada"
     EXPECT_EQ(s.smtp.password, "pa ss");
     EXPECT_EQ(s.smtp.support_address, "help@test");
     EXPECT_EQ(s.host.player_name, "Ada");
+    EXPECT_EQ(s.render.font, "/fonts/game.ttf");
 
     // The file above sets every known key, and get() reads each back from its field.
     const Settings built_in;
