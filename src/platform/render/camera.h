@@ -16,10 +16,12 @@ struct ViewRect {
 };
 
 class Camera : public Component {
-public:
+  public:
     // Half the height of the view, in world units.
     float orthographic_size = 5;
-    // Where on the screen the camera draws (letterboxing sets it).
+    // Where on the screen the camera draws (letterboxing sets it), as fractions of the
+    // picture: the whole target off-screen, the 16:9 rectangle the window letterboxes (see
+    // letterbox below). The default fills the picture.
     ViewRect viewport;
     // Cameras draw in increasing depth; the UI camera sits above the world camera.
     std::int32_t depth = 0;
@@ -42,6 +44,15 @@ public:
     // The camera of the object named "Main Camera" (or tagged "MainCamera"), else the first
     // active camera; nullptr when there is none.
     static Camera* main(const Engine& engine);
+
+    // The pixel size of the picture the viewport divides: the render system's picture (see
+    // RenderSystem::picture_rect), or 1280 x 720 when the engine has no render system.
+    Vec2 picture_size() const;
 };
+
+// The largest rectangle of width / height `aspect` centred in a screen of `screen` pixels:
+// x, y from the top left, width, height, in pixels. The window shows the game's picture there
+// and fills the rest with bars. Pure arithmetic, no cost to speak of.
+ViewRect letterbox(Vec2 screen, float aspect = 16.0f / 9.0f);
 
 }  // namespace brimwell

@@ -11,9 +11,10 @@
 namespace brimwell {
 
 enum class TextAlign { Left, Center, Right };
+enum class FontWeight { Regular, Bold };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     // A sprite of the catalogue, centred on `at`, `size` wide and high in the local units of
@@ -26,6 +27,13 @@ public:
     // the placement's origin.
     virtual void text(std::string_view text, const Placement& at, float height, Color color,
                       TextAlign align) = 0;
+    // As text(), in the bold face when `weight` says so (the render system's canvas draws
+    // both; a canvas of its own may ignore the weight).
+    virtual void styled_text(std::string_view text, const Placement& at, float height, Color color,
+                             TextAlign align, FontWeight weight) {
+        (void)weight;
+        this->text(text, at, height, color, align);
+    }
     // The width and height `text` takes at letter height `height`.
     virtual Vec2 measure_text(std::string_view text, float height) const = 0;
     // A line through world points, `width` wide in world units (a triangle strip).

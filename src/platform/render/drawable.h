@@ -18,7 +18,7 @@ struct DrawKey {
 };
 
 class Drawable {
-public:
+  public:
     virtual ~Drawable() = default;
     virtual void draw(Canvas& canvas) = 0;
     virtual DrawKey draw_key() const = 0;

@@ -7,7 +7,7 @@
 namespace brimwell {
 
 class Tinted {
-public:
+  public:
     virtual ~Tinted() = default;
     virtual Color color() const = 0;
     virtual void set_color(Color c) = 0;

@@ -1,0 +1,45 @@
+// Collects the triangles of a frame and sends them to SDL in as few SDL_RenderGeometry calls
+// as the draw order allows: consecutive pictures from the same texture page go in one call.
+// Internal to the render module.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace brimwell {
+
+SDL_Color to_sdl_color(Color c);
+
+class Batcher {
+  public:
+    explicit Batcher(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    // A quad with corners in drawing order (top left, top right, bottom right, bottom left).
+    void quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4],
+              SDL_Color color);
+    // Triangles over vertices of the batch: `first` is the index the next vertex gets.
+    void begin_mesh(SDL_Texture* texture, int& first);
+    void vertex(const SDL_Vertex& v) { vertices_.push_back(v); }
+    void triangle(int a, int b, int c) {
+        indices_.push_back(a), indices_.push_back(b), indices_.push_back(c);
+    }
+    // Sends what is collected; called at a texture change, a clip change and the frame's end.
+    void flush();
+
+    int calls() const { return calls_; }
+    void reset_calls() { calls_ = 0; }
+
+  private:
+    void use(SDL_Texture* texture);
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    int calls_ = 0;
+};
+
+}  // namespace brimwell

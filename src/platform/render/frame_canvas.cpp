@@ -1,0 +1,144 @@
+#include "platform/render/frame_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "platform/render/sprite_catalogue.h"
+
+namespace brimwell {
+namespace {
+
+SDL_FPoint to_fpoint(Vec2 p) {
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+bool FrameCanvas::visible(const SDL_FPoint (&c)[4]) const {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const SDL_FPoint& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    const ViewRect& r = view_.rect;
+    return x1 >= r.x && x0 <= r.x + r.width && y1 >= r.y && y0 <= r.y + r.height;
+}
+
+void FrameCanvas::sprite(std::string_view name, const Placement& at, Vec2 size, Color tint) {
+    const SpriteDef* def = parts_.catalogue->find(name);
+    if (def == nullptr) {
+        if (reported_.insert(std::string(name)).second)
+            log::write("render: no sprite \"" + std::string(name) +
+                       "\" in the catalogue (expected one of data/sprites.json)");
+        return;
+    }
+    if (tint.a <= 0) return;
+    const float hw = size.x * 0.5f, hh = size.y * 0.5f;
+    const Vec2 tl = view_.to_pixel(at.apply({-hw, hh, 0}));
+    const Vec2 tr = view_.to_pixel(at.apply({hw, hh, 0}));
+    const Vec2 br = view_.to_pixel(at.apply({hw, -hh, 0}));
+    const Vec2 bl = view_.to_pixel(at.apply({-hw, -hh, 0}));
+    const SDL_FPoint corners[4] = {to_fpoint(tl), to_fpoint(tr), to_fpoint(br), to_fpoint(bl)};
+    if (!visible(corners)) return;
+    const AtlasRegion* r = parts_.sprites->region(*def, (tr - tl).length(), (bl - tl).length());
+    if (r == nullptr) return;
+    const SDL_FPoint uv[4] = {{r->u0, r->v0}, {r->u1, r->v0}, {r->u1, r->v1}, {r->u0, r->v1}};
+    parts_.batcher->quad(r->texture, corners, uv, to_sdl_color(tint));
+    ++parts_.stats->sprites;
+}
+
+Vec2 FrameCanvas::sprite_size(std::string_view name) const {
+    const SpriteDef* def = parts_.catalogue->find(name);
+    return def != nullptr ? def->size : Vec2{0, 0};
+}
+
+void FrameCanvas::text(std::string_view text, const Placement& at, float height, Color color,
+                       TextAlign align) {
+    styled_text(text, at, height, color, align, FontWeight::Regular);
+}
+
+void FrameCanvas::styled_text(std::string_view text, const Placement& at, float height, Color color,
+                              TextAlign align, FontWeight weight) {
+    if (text.empty() || height <= 0 || color.a <= 0) return;
+    const Vec2 origin = view_.to_pixel(at.apply({0, 0, 0}));
+    const float em = (view_.to_pixel(at.apply({0, height, 0})) - origin).length();
+    if (em < 1.0f) return;
+    parts_.glyphs->layout(text, em, weight == FontWeight::Bold, layout_);
+    if (layout_.glyphs.empty()) return;
+    // Local units per cached pixel.
+    const float k = height / (em / layout_.scale);
+    const float width = layout_.width * k;
+    const float x0 = align == TextAlign::Left     ? 0
+                     : align == TextAlign::Center ? -width * 0.5f
+                                                  : -width;
+    // Capitals and digits are centred on the origin.
+    const float baseline = -layout_.cap * k * 0.5f;
+    const SDL_Color c = to_sdl_color(color);
+    // Upright text at the cached size is put on whole pixels, so its letters stay crisp.
+    const Vec2 right = view_.to_pixel(at.apply({1, 0, 0})) - origin;
+    const bool snap =
+        std::fabs(layout_.scale - 1) < 0.02f && std::fabs(right.y) < 1e-4f && right.x > 0;
+    for (const PlacedGlyph& g : layout_.glyphs) {
+        const float lx = x0 + g.x * k, top = baseline - g.y * k;
+        const float rx = lx + g.w * k, bottom = top - g.h * k;
+        SDL_FPoint q[4];
+        if (snap) {
+            const Vec2 p = view_.to_pixel(at.apply({lx, top, 0}));
+            const float px = std::round(p.x), py = std::round(p.y);
+            q[0] = {px, py}, q[1] = {px + g.w, py}, q[2] = {px + g.w, py + g.h},
+            q[3] = {px, py + g.h};
+        } else {
+            q[0] = to_fpoint(view_.to_pixel(at.apply({lx, top, 0})));
+            q[1] = to_fpoint(view_.to_pixel(at.apply({rx, top, 0})));
+            q[2] = to_fpoint(view_.to_pixel(at.apply({rx, bottom, 0})));
+            q[3] = to_fpoint(view_.to_pixel(at.apply({lx, bottom, 0})));
+        }
+        if (!visible(q)) continue;
+        const AtlasRegion& r = g.region;
+        const SDL_FPoint uv[4] = {{r.u0, r.v0}, {r.u1, r.v0}, {r.u1, r.v1}, {r.u0, r.v1}};
+        parts_.batcher->quad(r.texture, q, uv, c);
+        ++parts_.stats->glyphs;
+    }
+}
+
+Vec2 FrameCanvas::measure_text(std::string_view text, float height) const {
+    if (height <= 0) return {0, 0};
+    // Measured at a fixed size and scaled: widths are proportional to the height.
+    constexpr float kMeasure = 64;
+    const Vec2 m = parts_.glyphs->measure(text, kMeasure, false);
+    return {m.x * height / kMeasure, text.empty() ? 0 : height};
+}
+
+void FrameCanvas::polyline(const std::vector<Vec3>& points, float width, Color color) {
+    if (points.empty() || width <= 0 || color.a <= 0) return;
+    pixels_.clear();
+    for (const Vec3& p : points)
+        pixels_.push_back(view_.to_pixel(p));
+    // The fade that comes closest to a pixel and a quarter, and the width widened so that the
+    // middle of the fade lies on the line's true edge.
+    const float px_width = width * view_.ppu;
+    const float want = 1.25f / (px_width + 1.25f);
+    const LineTexture* best = &parts_.lines[0];
+    for (const LineTexture& t : parts_.lines) {
+        if (std::fabs(std::log(t.edge / want)) < std::fabs(std::log(best->edge / want))) best = &t;
+    }
+    mesh_.clear();
+    tessellate_line(pixels_, px_width / (1 - best->edge), mesh_);
+    if (mesh_.indices.empty()) return;
+    const AtlasRegion& t = best->region;
+    const float u = (t.u0 + t.u1) * 0.5f;
+    const SDL_Color c = to_sdl_color(color);
+    int first = 0;
+    parts_.batcher->begin_mesh(t.texture, first);
+    for (std::size_t i = 0; i < mesh_.positions.size(); ++i) {
+        const float v = t.v0 + (t.v1 - t.v0) * mesh_.across[i];
+        parts_.batcher->vertex({to_fpoint(mesh_.positions[i]), c, {u, v}});
+    }
+    for (std::size_t i = 0; i + 2 < mesh_.indices.size(); i += 3)
+        parts_.batcher->triangle(first + mesh_.indices[i], first + mesh_.indices[i + 1],
+                                 first + mesh_.indices[i + 2]);
+    parts_.stats->line_triangles += static_cast<int>(mesh_.indices.size() / 3);
+}
+
+}  // namespace brimwell

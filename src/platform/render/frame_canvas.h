@@ -1,0 +1,64 @@
+// The canvas the drawables of one camera draw on during a frame: sprites from the atlas,
+// text from the glyph cache and lines as triangle strips, all mapped through the camera's
+// view and handed to the batcher. Internal to the render module.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+
+#include "platform/render/batcher.h"
+#include "platform/render/camera_view.h"
+#include "platform/render/canvas.h"
+#include "platform/render/glyph_cache.h"
+#include "platform/render/polyline.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite_textures.h"
+
+namespace brimwell {
+
+// A picture lines are drawn with: white, its alpha fading to nothing over the outer `edge`
+// share of either side. Lines choose the one whose fade comes to about a pixel and a quarter
+// on screen, so that thin and thick lines alike get smooth, not blurry, edges.
+struct LineTexture {
+    AtlasRegion region;
+    float edge = 0.2f;
+};
+inline constexpr std::array<float, 5> kLineEdges = {0.4f, 0.2f, 0.1f, 0.05f, 0.025f};
+
+// The parts of the render system a canvas draws with.
+struct CanvasParts {
+    const SpriteCatalogue* catalogue = nullptr;
+    SpriteTextures* sprites = nullptr;
+    GlyphCache* glyphs = nullptr;
+    Batcher* batcher = nullptr;
+    std::array<LineTexture, kLineEdges.size()> lines;
+    FrameStats* stats = nullptr;
+};
+
+class FrameCanvas : public Canvas {
+  public:
+    explicit FrameCanvas(CanvasParts parts) : parts_(parts) {}
+    void set_view(const CameraView& view) { view_ = view; }
+
+    void sprite(std::string_view name, const Placement& at, Vec2 size, Color tint) override;
+    Vec2 sprite_size(std::string_view name) const override;
+    void text(std::string_view text, const Placement& at, float height, Color color,
+              TextAlign align) override;
+    void styled_text(std::string_view text, const Placement& at, float height, Color color,
+                     TextAlign align, FontWeight weight) override;
+    Vec2 measure_text(std::string_view text, float height) const override;
+    void polyline(const std::vector<Vec3>& points, float width, Color color) override;
+
+  private:
+    bool visible(const SDL_FPoint (&c)[4]) const;
+
+    CanvasParts parts_;
+    CameraView view_;
+    TextLayout layout_;
+    LineMesh mesh_;
+    std::vector<Vec2> pixels_;
+    std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace brimwell

@@ -1,0 +1,301 @@
+#include "platform/render/sprite_catalogue.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace brimwell {
+namespace {
+
+using json = nlohmann::json;
+using Palette = std::map<std::string, Color, std::less<>>;
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads the catalogue's values, naming the place of each problem in the message.
+class Reader {
+  public:
+    Reader(std::string source, const Palette& palette)
+        : source_(std::move(source)), palette_(palette) {}
+
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        throw CatalogueError(source_ + ": " + where + ": " + what);
+    }
+
+    Color color(const json& v, const std::string& where) const {
+        Color c;
+        if (v.is_string() && parse_color(v.get<std::string>(), palette_, c)) return c;
+        fail(where,
+             "expected a colour (\"#rrggbb\", \"#rrggbbaa\" or a palette name), got " + v.dump());
+    }
+
+    float number(const json& v, const std::string& where) const {
+        if (!v.is_number()) fail(where, "expected a number, got " + v.dump());
+        return v.get<float>();
+    }
+
+    Vec2 vec2(const json& v, const std::string& where) const {
+        if (v.is_number()) return {v.get<float>(), v.get<float>()};
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            fail(where, "expected [x, y], got " + v.dump());
+        return {v[0].get<float>(), v[1].get<float>()};
+    }
+
+    Fill fill(const json& v, const std::string& where) const {
+        Fill f;
+        if (v.is_string() && v.get<std::string>() == "none") return f;
+        f.visible = true;
+        if (v.is_object()) {
+            if (!v.contains("top") || !v.contains("bottom"))
+                fail(where, "expected a gradient { \"top\": colour, \"bottom\": colour }, got " +
+                                v.dump());
+            f.top = color(v["top"], where + ".top");
+            f.bottom = color(v["bottom"], where + ".bottom");
+            return f;
+        }
+        f.top = f.bottom = color(v, where);
+        return f;
+    }
+
+    ShapeLayer layer(const json& v, const SpriteDef& sprite, const std::string& where) const {
+        if (!v.is_object()) fail(where, "expected a layer object, got " + v.dump());
+        static const std::map<std::string, ShapeKind, std::less<>> kinds = {
+            {"rect", ShapeKind::Rect},       {"circle", ShapeKind::Circle},
+            {"polygon", ShapeKind::Polygon}, {"star", ShapeKind::Star},
+            {"text", ShapeKind::Text},
+        };
+        const json shape = v.value("shape", json());
+        const auto kind = shape.is_string() ? kinds.find(shape.get<std::string>()) : kinds.end();
+        if (kind == kinds.end())
+            fail(where, "unknown shape " + shape.dump() +
+                            " (expected \"rect\", \"circle\", \"polygon\", \"star\" or \"text\")");
+        ShapeLayer l;
+        l.kind = kind->second;
+        l.size = sprite.size;
+        l.radius = std::min(sprite.size.x, sprite.size.y) * 0.5f;
+        if (l.kind == ShapeKind::Rect) l.radius = 0;
+        l.fill.visible = true;  // white unless told otherwise
+        for (const auto& [key, value] : v.items()) {
+            const std::string at = where + "." + key;
+            if (key == "shape")
+                continue;
+            else if (key == "at")
+                l.at = vec2(value, at);
+            else if (key == "rotation")
+                l.rotation = number(value, at);
+            else if (key == "size")
+                l.size = vec2(value, at);
+            else if (key == "radius")
+                l.radius = number(value, at);
+            else if (key == "inner")
+                l.inner = number(value, at);
+            else if (key == "fill" || key == "color")
+                l.fill = fill(value, at);
+            else if (key == "outline")
+                l.outline = color(value, at);
+            else if (key == "outline_width")
+                l.outline_width = number(value, at);
+            else if (key == "soft")
+                l.soft = number(value, at);
+            else if (key == "height")
+                l.text_height = number(value, at);
+            else if (key == "bold") {
+                if (!value.is_boolean()) fail(at, "expected true or false, got " + value.dump());
+                l.bold = value.get<bool>();
+            } else if (key == "text") {
+                if (!value.is_string()) fail(at, "expected a text, got " + value.dump());
+                l.text = value.get<std::string>();
+            } else if (key == "points" && l.kind == ShapeKind::Star) {
+                if (!value.is_number_integer() || value.get<int>() < 3)
+                    fail(at, "expected a whole number of points, 3 or more, got " + value.dump());
+                l.star_points = value.get<int>();
+            } else if (key == "points" && l.kind == ShapeKind::Polygon) {
+                if (!value.is_array() || value.size() < 3)
+                    fail(at, "expected a list of 3 or more [x, y] corners, got " + value.dump());
+                for (std::size_t i = 0; i < value.size(); ++i)
+                    l.points.push_back(vec2(value[i], at + "[" + std::to_string(i) + "]"));
+            } else {
+                fail(at, "unknown key for a " + shape.get<std::string>() + " layer");
+            }
+        }
+        if (l.kind == ShapeKind::Polygon && l.points.empty())
+            fail(where, "a polygon needs \"points\": [[x, y], ...]");
+        if (l.kind == ShapeKind::Text) {
+            if (l.text_height <= 0) l.text_height = sprite.size.y * 0.5f;
+            if (!v.contains("fill") && !v.contains("color")) l.fill.top = l.fill.bottom = Color{};
+        }
+        if (l.kind == ShapeKind::Star && l.inner <= 0) l.inner = l.radius * 0.5f;
+        return l;
+    }
+
+    SpriteDef sprite(const std::string& name, const json& v, float default_ppu) const {
+        const std::string where = "sprite \"" + name + "\"";
+        if (!v.is_object()) fail(where, "expected a sprite object, got " + v.dump());
+        SpriteDef s;
+        s.name = name;
+        s.ppu = default_ppu;
+        if (!v.contains("size")) fail(where, "missing \"size\": [width, height] in units");
+        s.size = vec2(v["size"], where + ".size");
+        if (s.size.x <= 0 || s.size.y <= 0) fail(where + ".size", "expected sizes above 0");
+        if (v.contains("ppu")) s.ppu = number(v["ppu"], where + ".ppu");
+        if (s.ppu <= 0) fail(where + ".ppu", "expected pixels per unit above 0");
+        const json layers = v.value("layers", json::array());
+        if (!layers.is_array()) fail(where + ".layers", "expected a list of layers");
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            s.layers.push_back(layer(layers[i], s, where + ".layers[" + std::to_string(i) + "]"));
+        for (const auto& [key, value] : v.items()) {
+            if (key != "size" && key != "ppu" && key != "layers")
+                fail(where + "." + key, "unknown key (expected size, ppu or layers)");
+        }
+        return s;
+    }
+
+  private:
+    std::string source_;
+    const Palette& palette_;
+};
+
+// Replaces every "{n}" in the texts of a template by the number.
+json substitute(const json& v, const std::string& n) {
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        for (std::size_t at = s.find("{n}"); at != std::string::npos; at = s.find("{n}", at))
+            s.replace(at, 3, n), at += n.size();
+        return s;
+    }
+    if (v.is_array() || v.is_object()) {
+        json out = v;
+        for (auto it = out.begin(); it != out.end(); ++it)
+            *it = substitute(*it, n);
+        return out;
+    }
+    return v;
+}
+
+}  // namespace
+
+bool parse_color(std::string_view s, const Palette& palette, Color& out) {
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+        float parts[4] = {1, 1, 1, 1};
+        for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+            const int hi = hex_digit(s[1 + 2 * i]), lo = hex_digit(s[2 + 2 * i]);
+            if (hi < 0 || lo < 0) return false;
+            parts[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        out = {parts[0], parts[1], parts[2], parts[3]};
+        return true;
+    }
+    if (auto it = palette.find(s); it != palette.end()) {
+        out = it->second;
+        return true;
+    }
+    if (s == "white") return out = Color{1, 1, 1, 1}, true;
+    if (s == "black") return out = Color{0, 0, 0, 1}, true;
+    if (s == "clear") return out = Color{0, 0, 0, 0}, true;
+    return false;
+}
+
+SpriteCatalogue SpriteCatalogue::parse(std::string_view text, std::string_view source_view) {
+    const std::string source(source_view);
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw CatalogueError(source + ": does not parse: " + e.what());
+    }
+    if (!doc.is_object()) throw CatalogueError(source + ": expected an object at the top");
+
+    SpriteCatalogue cat;
+    Palette none;
+    const Reader plain(source, none);
+    if (doc.contains("palette")) {
+        if (!doc["palette"].is_object()) plain.fail("palette", "expected an object of colours");
+        for (const auto& [name, value] : doc["palette"].items()) {
+            Color c;
+            if (!value.is_string() || !parse_color(value.get<std::string>(), none, c))
+                plain.fail("palette." + name,
+                           "expected a colour (\"#rrggbb\" or \"#rrggbbaa\"), got " + value.dump());
+            cat.palette_[name] = c;
+        }
+    }
+    const Reader read(source, cat.palette_);
+    if (doc.contains("materials")) {
+        if (!doc["materials"].is_object()) read.fail("materials", "expected an object of colours");
+        for (const auto& [name, value] : doc["materials"].items())
+            cat.materials_[name] = read.color(value, "material \"" + name + "\"");
+    }
+    float ppu = 2;
+    if (doc.contains("defaults") && doc["defaults"].contains("ppu"))
+        ppu = read.number(doc["defaults"]["ppu"], "defaults.ppu");
+
+    if (doc.contains("sprites")) {
+        if (!doc["sprites"].is_object()) read.fail("sprites", "expected an object of sprites");
+        for (const auto& [name, value] : doc["sprites"].items())
+            cat.sprites_[name] = read.sprite(name, value, ppu);
+    }
+    if (doc.contains("numbers")) {
+        const json series =
+            doc["numbers"].is_array() ? doc["numbers"] : json::array({doc["numbers"]});
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            const std::string where = "numbers[" + std::to_string(i) + "]";
+            json t = series[i];
+            if (!t.is_object() || !t.contains("from") || !t.contains("to") ||
+                !t["from"].is_number_integer() || !t["to"].is_number_integer())
+                read.fail(where, "expected { \"from\": n, \"to\": m, ... a sprite ... }");
+            const int from = t["from"].get<int>(), to = t["to"].get<int>();
+            const std::string pattern = t.value("name", std::string("{n}"));
+            t.erase("from"), t.erase("to"), t.erase("name");
+            for (int n = from; n <= to; ++n) {
+                const std::string number = std::to_string(n);
+                const std::string name = substitute(json(pattern), number).get<std::string>();
+                cat.sprites_[name] = read.sprite(name, substitute(t, number), ppu);
+            }
+        }
+    }
+    for (const auto& [key, value] : doc.items()) {
+        if (key != "palette" && key != "materials" && key != "defaults" && key != "sprites" &&
+            key != "numbers")
+            read.fail(key,
+                      "unknown section (expected palette, materials, defaults, sprites or "
+                      "numbers)");
+    }
+    return cat;
+}
+
+SpriteCatalogue SpriteCatalogue::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw CatalogueError(file.string() + ": cannot be read (expected the sprite catalogue)");
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), file.string());
+}
+
+const SpriteDef* SpriteCatalogue::find(std::string_view name) const {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+const Color* SpriteCatalogue::material(std::string_view name) const {
+    auto it = materials_.find(name);
+    return it == materials_.end() ? nullptr : &it->second;
+}
+
+const Color* SpriteCatalogue::palette(std::string_view name) const {
+    auto it = palette_.find(name);
+    return it == palette_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SpriteCatalogue::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, s] : sprites_)
+        out.push_back(name);
+    return out;
+}
+
+}  // namespace brimwell

@@ -1,0 +1,39 @@
+#include "platform/ui/progress_bar.h"
+
+#include "platform/engine/transform.h"
+
+namespace brimwell {
+
+namespace {
+
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+Vec2 UiProgressBar::area() const {
+    if (width > 0 && height > 0) return {width, height};
+    Vec2 natural = ui_catalogue_size(engine(), sizing_sprite());
+    if (natural == Vec2{} && sizing_sprite() == seen_sprite_) natural = seen_size_;
+    return fit_size(width, height, natural);
+}
+
+void UiProgressBar::draw(Canvas& canvas) {
+    if (!shown()) return;
+    if (seen_sprite_ != sizing_sprite()) seen_sprite_ = sizing_sprite();
+    seen_size_ = canvas.sprite_size(seen_sprite_);
+    const Vec2 size = fit_size(width, height, seen_size_);
+    const Placement at = transform().world();
+    const Color tint = shown_color();
+    if (!back_sprite.empty()) {
+        canvas.sprite(back_sprite, at, size, times(tint, clamp_color(back_color)));
+    }
+    if (fill_sprite.empty() || value_ <= 0) return;
+    const float fill = size.x * value_;
+    Placement fill_at = at;
+    fill_at.position = at.apply({(fill - size.x) * 0.5f, 0, 0});
+    canvas.sprite(fill_sprite, fill_at, {fill, size.y}, times(tint, clamp_color(fill_color)));
+}
+
+}  // namespace brimwell

@@ -1,0 +1,116 @@
+// The sprite catalogue: what it reads, and the messages for what it cannot.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/render/sprite_catalogue.h"
+#include "render_test_support.h"
+
+namespace brimwell {
+namespace {
+
+std::string error_of(const std::string& json) {
+    try {
+        SpriteCatalogue::parse(json, "sprites.json");
+    } catch (const CatalogueError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(Catalogue, ErrorsNameTheFileTheSpriteAndWhatWasExpected) {
+    struct Case {
+        const char* json;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {R"({"sprites": {"cup": {"size": [1, 1], "layers": [{"shape": "hexagon"}]}}})",
+         {"sprites.json", "sprite \"cup\".layers[0]", "unknown shape \"hexagon\"", "\"polygon\""}},
+        {R"({"sprites": {"grain": {"size": [1, 1], "layers": [{"shape": "circle", "fill": "#12"}]}}})",
+         {"sprite \"grain\".layers[0].fill", "expected a colour", "\"#12\""}},
+        {R"({"sprites": {"grain": {"size": [1, 1], "layers": [{"shape": "circle", "fill": "mauve"}]}}})",
+         {"sprite \"grain\"", "palette name", "\"mauve\""}},
+        {R"({"sprites": {"panel": {"layers": []}}})", {"sprite \"panel\"", "missing \"size\""}},
+        {R"({"sprites": {"p": {"size": [1, 1], "layers": [{"shape": "polygon", "points": [[0, 0], [1, 1]]}]}}})",
+         {"sprite \"p\".layers[0].points", "3 or more"}},
+        {R"({"sprites": {"b": {"size": [1, 1], "layers": [{"shape": "rect", "radiuss": 2}]}}})",
+         {"sprite \"b\".layers[0].radiuss", "unknown key"}},
+        {R"({"palette": {"sky": "blue-ish"}})", {"palette.sky", "\"blue-ish\""}},
+        {R"({"materials": {"red": "#zz0000"}})", {"material \"red\"", "expected a colour"}},
+        {R"({"sprites": {"a": {"size": [1, 1]}}, "colours": {}})", {"colours", "unknown section"}},
+        {R"({"sprites": )", {"sprites.json", "does not parse"}},
+    };
+    for (const Case& c : cases) {
+        const std::string message = error_of(c.json);
+        for (const std::string& part : c.says)
+            EXPECT_NE(message.find(part), std::string::npos) << message << "\n  lacks: " << part;
+    }
+}
+
+TEST(Catalogue, ReadsPaletteNamesGradientsAndNumberedSeries) {
+    const SpriteCatalogue cat = SpriteCatalogue::parse(R"({
+        "palette": { "sea": "#3366cc", "sea_low": "#11223380" },
+        "materials": { "water": "sea" },
+        "defaults": { "ppu": 4 },
+        "sprites": {
+            "drop": { "size": [2, 3], "layers": [
+                { "shape": "circle", "fill": { "top": "sea", "bottom": "sea_low" } } ] } },
+        "numbers": { "from": 1, "to": 12, "name": "n{n}", "size": [10, 10], "ppu": 3,
+                     "layers": [ { "shape": "text", "text": "#{n}", "fill": "sea" } ] } })",
+                                                       "test");
+    const SpriteDef* drop = cat.find("drop");
+    ASSERT_NE(drop, nullptr);
+    EXPECT_FLOAT_EQ(drop->ppu, 4);
+    ASSERT_EQ(drop->layers.size(), 1u);
+    // A circle's radius defaults to half the smaller side.
+    EXPECT_FLOAT_EQ(drop->layers[0].radius, 1);
+    EXPECT_FLOAT_EQ(drop->layers[0].fill.top.b, 0xcc / 255.0f);
+    EXPECT_FLOAT_EQ(drop->layers[0].fill.bottom.a, 0x80 / 255.0f);
+    ASSERT_NE(cat.material("water"), nullptr);
+    EXPECT_FLOAT_EQ(cat.material("water")->g, 0x66 / 255.0f);
+    EXPECT_EQ(cat.material("fire"), nullptr);
+
+    EXPECT_EQ(cat.size(), 13u);
+    EXPECT_EQ(cat.find("n0"), nullptr);
+    EXPECT_EQ(cat.find("n13"), nullptr);
+    const SpriteDef* twelve = cat.find("n12");
+    ASSERT_NE(twelve, nullptr);
+    EXPECT_FLOAT_EQ(twelve->ppu, 3);
+    EXPECT_EQ(twelve->layers[0].text, "#12");
+}
+
+TEST(Catalogue, TheGamesCatalogueHasEverySpriteTheGameNames) {
+    const SpriteCatalogue cat = SpriteCatalogue::load(testing::kData / "sprites.json");
+    for (const char* name : {"circle",
+                             "cup",
+                             "pipe",
+                             "panel",
+                             "button",
+                             "button_round",
+                             "pause",
+                             "play",
+                             "star",
+                             "star_empty",
+                             "lock",
+                             "paused-text",
+                             "level-failed-text",
+                             "coin",
+                             "bar_back",
+                             "bar_fill",
+                             "changer",
+                             "teleport_in",
+                             "teleport_out",
+                             "wind",
+                             "wheel",
+                             "line",
+                             "white"}) {
+        EXPECT_NE(cat.find(name), nullptr) << name;
+    }
+    for (int n = 1; n <= 100; ++n)
+        EXPECT_NE(cat.find(std::to_string(n)), nullptr) << n;
+    for (const char* material : {"default", "red", "blue", "green", "yellow", "purple", "line"})
+        EXPECT_NE(cat.material(material), nullptr) << material;
+}
+
+}  // namespace
+}  // namespace brimwell
