@@ -1,0 +1,311 @@
+#include "level/cup_manager.h"
+
+#include "ads/ad_engine.h"
+#include "level/cam_set.h"
+#include "level/level_names.h"
+#include "level/mode_limits.h"
+#include "menu/array_prefs.h"
+#include "menu/home.h"
+#include "menu/level_select.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/progress_bar.h"
+#include "platform/ui/sprite.h"
+#include "shell/host_bridge.h"
+
+namespace brimwell {
+namespace {
+
+void show(const Handle<GameObject>& o, bool on) {
+    o->set_active(on);
+}
+
+void place(const Handle<GameObject>& o, Vec3 local) {
+    o->transform().set_local_position(local);
+}
+
+}  // namespace
+
+// ---- Set-up -----------------------------------------------------------------------------------
+
+void cup_manager::start() {
+    stop_sugar = true;
+    sugar_s = true;
+    slider_bool = false;
+    flag = true;
+    setUI();
+    if (level::level_ != 1) stop_line = true;
+    AdEngine::_instance->HideAds();
+    get_key = prefs::get_int("starkey");
+    find_scene_objects();
+    set_up_scene_objects();
+    if (home::mode_no == 3) {
+        stop_sugar = true;
+        stop_line = true;
+        set_up_timer(*this);
+    } else if (home::mode_no == 4) {
+        stop_sugar = true;
+        stop_line = true;
+        set_up_sugar_bar(*this);
+    }
+    show(pause_panel, false);
+    show(level_over_panel, false);
+    is_login = HostBridge::isLogin();
+}
+
+void cup_manager::setUI() {
+    for (Animator* animator : engine().all_components<Animator>()) {
+        animator->apply_root_motion = false;
+    }
+    cam.clear();
+    for (Camera* c : engine().all_components<Camera>()) {
+        if (!c->game_object().active_in_hierarchy()) break;
+        cam.push_back(c);
+        camSet* fit = c->game_object().get_component<camSet>();
+        if (fit == nullptr) fit = &c->game_object().add_component<camSet>();
+        fit->is_set = true;
+        fit->UnitsSize = c->game_object().name() == "Main Camera" ? 70.0f : 3.6f;
+        fit->constraint = camSet::Constraint::Landscape;
+        fit->fit();
+    }
+}
+
+void cup_manager::find_scene_objects() {
+    Engine& e = engine();
+    auto find = [&](std::string_view path) {
+        GameObject* o = e.find(path);
+        return o != nullptr ? o->handle() : Handle<GameObject>();
+    };
+    pause_panel = find("pause_panel");
+    level_over_panel = find("level_complete_panel");
+    coin_label_lc = find("coin_label");
+    coin_label = coin_label_lc ? coin_label_lc->get_handle<UiLabel>() : Handle<UiLabel>();
+    pause_btn = find("pause_btn");
+    next_level_b = find("next_level");
+    skip_btn = find("skip");
+    skip_panel = find("skip_panel");
+    total_star = find("star_count");
+    total_star_label = total_star ? total_star->get_handle<UiLabel>() : Handle<UiLabel>();
+    text = find("paused_text");
+    resume_btn = find("pause_panel/resume");
+    replay_btn = find("pause_panel/replay");
+    home_btn = find("pause_panel/menu");
+    five_star = find("five_star");
+    ss1 = find("1_anim");
+    ss2 = find("2_anim");
+    ss3 = find("3_anim");
+    ss4 = find("4_anim");
+    ss5 = find("5_anim");
+    sorry_panel = find("sorry_panel");
+}
+
+void cup_manager::set_up_scene_objects() {
+    coin_label->set_text(std::to_string(get_key));
+    show(pause_btn, true);
+    show(skip_panel, false);
+    total_star_label->set_text(std::to_string(get_key));
+    text->require<UiSprite>().sprite_name = "paused-text";
+    if (auto* panel = five_star->get_component<UiPanel>()) panel->depth = 3;
+    show(five_star, false);
+    for (const auto* s : {&ss1, &ss2, &ss3, &ss4, &ss5})
+        show(*s, false);
+    show(sorry_panel, false);
+}
+
+// ---- Every frame ------------------------------------------------------------------------------
+
+void cup_manager::update() {
+    if (home::mode_no == 4 && slider_bool) {
+        start_routine("sugar_slider", sugar_slider());
+        slider_bool = false;
+    }
+    if (home::mode_no == 3) watch_clock(*this);
+    if (start_time_1st_level) {
+        start_routine("set_counter_sec", set_counter_sec());
+        start_routine("set_counter", set_counter());
+        start_time_1st_level = false;
+    }
+    if (flag && cupCount == 0) {
+        start_routine("gameEnd", gameEnd());
+        flag = false;
+    }
+}
+
+// ---- Pausing and leaving ----------------------------------------------------------------------
+
+void cup_manager::pause() {
+    if (current_level() == last_level(home::mode_no)) {
+        place(replay_btn, {-11.1f, -45, 0});
+        place(home_btn, {-109.1f, -45, 0});
+        place(resume_btn, {96.7f, -45, 0});
+        show(skip_btn, false);
+    }
+    show(pause_btn, false);
+    engine().set_time_scale(0);
+    show(pause_panel, true);
+    stop_line = false;
+}
+
+void cup_manager::resume() {
+    engine().set_time_scale(1);
+    show(pause_panel, false);
+    show(pause_btn, true);
+    stop_line = true;
+}
+
+void cup_manager::menu() {
+    cupCount = 0;
+    sugar_count = 0;
+    engine().set_time_scale(1);
+    engine().load_scene("home");
+}
+
+void cup_manager::replay() {
+    sugar_count = 0;
+    cupCount = 0;
+    engine().set_time_scale(1);
+    engine().load_scene(level_scene_name(home::mode_no, current_level()));
+}
+
+void cup_manager::replay1() {
+    sugar_count = 0;
+    switch (home::mode_no) {
+        case 1:
+            engine().load_scene("Lv50");
+            break;
+        case 2:
+            engine().load_scene("Lvw50");
+            break;
+        case 3:
+        case 4:
+            engine().load_scene(current_level() >= 60 ? "Lvw50" : "Lv50");
+            break;
+        default:
+            break;
+    }
+}
+
+void cup_manager::next_level() {
+    cupCount = 0;
+    sugar_count = 0;
+    load_level(current_level() + 1);
+}
+
+void cup_manager::load_level(std::int32_t n) {
+    a = n;
+    engine().set_time_scale(1);
+    raise_current_level();
+    engine().load_scene(level_scene_name(home::mode_no, a));
+}
+
+// ---- The level's end --------------------------------------------------------------------------
+
+void cup_manager::read_unlock_lists() {
+    arr11 = ArrayPrefs::get_int_array("key");
+    arr22 = ArrayPrefs::get_int_array("key2");
+    arr33 = ArrayPrefs::get_int_array("key3");
+    arr44 = ArrayPrefs::get_int_array("key4");
+}
+
+std::vector<std::int32_t>* cup_manager::current_list() {
+    switch (home::mode_no) {
+        case 1:
+            return &arr11;
+        case 2:
+            return &arr22;
+        case 3:
+            return &arr33;
+        case 4:
+            return &arr44;
+        default:
+            return nullptr;
+    }
+}
+
+void cup_manager::unlock_next_level() {
+    std::vector<std::int32_t>* list = current_list();
+    if (list == nullptr) return;
+    const std::int32_t last = last_level(home::mode_no);
+    // A list shorter than its mode (or missing) has no entries to change.
+    if (static_cast<std::int32_t>(list->size()) < last) return;
+    if ((*list)[last - 1] == 1) return;
+    const std::int32_t n = current_level();
+    if (n >= 0 && n < last) (*list)[n] = 1;
+}
+
+Routine cup_manager::gameEnd() {
+    co_await next_frame();
+    const std::int32_t score = prefs::get_int("score_img") + 1;
+    prefs::set_int("score_img", score);
+    if (is_login) HostBridge::submitScoreOnGBoard(score, leaderboardname);
+    if (!set_prompt) co_return;
+    set_prompt = false;
+    stop_routines("level_failed_ienum");
+    stop_sugar = false;
+    stop_routines("set_counter_sec");
+    stop_routines("set_counter");
+    sugar_s = false;
+    AdEngine::_instance->fullAd();
+    read_unlock_lists();
+    get_key = prefs::get_int("starkey") + 5;
+    prefs::set_int("starkey", get_key);
+    coin_label->set_text(std::to_string(get_key));
+    unlock_next_level();
+    // A list that was never created reads empty, and writing an empty list stores nothing.
+    ArrayPrefs::set_int_array("key", arr11);
+    ArrayPrefs::set_int_array("key2", arr22);
+    ArrayPrefs::set_int_array("key3", arr33);
+    ArrayPrefs::set_int_array("key4", arr44);
+    stop_line = false;
+    show(pause_btn, false);
+    show(five_star, true);
+    show(level_over_panel, true);
+    show(ss1, true);
+    start_routine("star_ienum", star_ienum());
+    if (current_level() == last_level(home::mode_no)) show(next_level_b, false);
+}
+
+Routine cup_manager::star_ienum() {
+    co_await seconds(0.3f);
+    show(ss2, true);
+    co_await seconds(0.3f);
+    show(ss3, true);
+    co_await seconds(0.3f);
+    show(ss4, true);
+    co_await seconds(0.3f);
+    show(ss5, true);
+}
+
+Routine cup_manager::level_failed_ienum() {
+    co_await next_frame();
+    if (!set_prompt) co_return;
+    set_prompt = false;
+    stop_routines("gameEnd");
+    stop_routines("set_counter_sec");
+    stop_routines("set_counter");
+    stop_line = false;
+    stop_sugar = false;
+    sugar_s = false;
+    show(pause_panel, true);
+    show(resume_btn, false);
+    show(level_over_panel, false);
+    flag = false;
+    show(five_star, false);
+    for (const auto* s : {&ss1, &ss2, &ss3, &ss4, &ss5})
+        show(*s, false);
+    place(replay_btn, {15.4f, -45, 0});
+    place(skip_btn, {113.1f, -45, 0});
+    place(home_btn, {-84.2f, -45, 0});
+    UiSprite& title = text->require<UiSprite>();
+    title.sprite_name = "level-failed-text";
+    title.width = 310;
+    // A mode's last level has no next level to skip to.
+    if (current_level() == last_level(home::mode_no)) show(skip_btn, false);
+}
+
+}  // namespace brimwell

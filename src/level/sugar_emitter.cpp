@@ -1,0 +1,127 @@
+#include "level/sugar_emitter.h"
+
+#include <cmath>
+
+#include "level/cup_manager.h"
+#include "menu/home.h"
+#include "menu/level_select.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/animation.h"
+#include "platform/render/renderers.h"
+
+namespace brimwell {
+
+// ---- The emitter ------------------------------------------------------------------------------
+
+void edit_particle_generator::start() {
+    GameObject* p = engine().find("pipe");
+    pipe = p != nullptr ? p->handle() : Handle<GameObject>();
+    GameObject* t = engine().find("tutorial-Panel");
+    tutorial_Panel = t != nullptr ? t->handle() : Handle<GameObject>();
+
+    auto hide_tutorial = [&] {
+        if (tutorial_Panel) tutorial_Panel->set_active(false);
+    };
+    if (level::level_ != 1) {
+        hide_tutorial();
+        start_routine("play_anim", play_anim());
+        return;
+    }
+    switch (home::mode_no) {
+        case 1:
+            tutorial_Panel->set_active(true);
+            wait_ = false;
+            break;
+        case 2:
+            start_routine("play_anim", play_anim());
+            cup_manager::stop_line = true;
+            break;
+        case 3:
+        case 4:
+            hide_tutorial();
+            start_routine("play_anim", play_anim());
+            cup_manager::stop_line = true;
+            break;
+        default:
+            break;  // no mode chosen: the emitter never pours
+    }
+}
+
+void edit_particle_generator::ok_btn() {
+    start_routine("play_anim", play_anim());
+    tutorial_Panel->set_active(false);
+    cup_manager::stop_line = true;
+    cup_manager::start_time_1st_level = true;
+}
+
+Routine edit_particle_generator::play_anim() {
+    co_await next_frame();
+    pipe->require<Animation>().play("cup_fall");
+    start_routine("wait_sugar_fall", wait_sugar_fall());
+}
+
+Routine edit_particle_generator::wait_sugar_fall() {
+    co_await seconds(2);
+    wait_ = true;
+}
+
+void edit_particle_generator::update() {
+    if (!cup_manager::stop_sugar || !wait_) return;
+    const float now = static_cast<float>(engine().clock().time);
+    if (!(now > lastSpawnTime + SPAWN_INTERVAL)) return;
+    if (cup_manager::sugar_s) {
+        --cup_manager::sugar_count;
+        cup_manager::slider_bool = true;
+    }
+    GameObject* grain = engine().instantiate("dp");
+    if (grain == nullptr) return;
+    grain->require<Rigidbody2D>().add_force({particleForce.x, particleForce.y});
+    grain->require<edit_dynamic_particle>().particleLifeTime =
+        static_cast<float>(PARTICLE_LIFETIME);
+    grain->transform().set_position(transform().position());
+    if (GameObject* parent = particlesParent.get()) grain->set_parent(parent, true);
+    lastSpawnTime = now;
+}
+
+// ---- The grain --------------------------------------------------------------------------------
+
+void edit_dynamic_particle::awake() {
+    if (auto* body = game_object().get_component<Rigidbody2D>()) body->set_gravity_scale(1);
+}
+
+void edit_dynamic_particle::start() {
+    engine().destroy(game_object(), m_dead);
+}
+
+void edit_dynamic_particle::on_collision_enter(const Collision& contact) {
+    if (contact.other != nullptr && contact.other->tag() == "boundry") {
+        engine().destroy(game_object());
+    }
+}
+
+void edit_dynamic_particle::changeColor(Color c) {
+    m_color = c;
+    auto* r = game_object().get_component<SpriteRenderer>();
+    if (r == nullptr && current_image) r = current_image->get_component<SpriteRenderer>();
+    if (r != nullptr) r->material().color = c;
+}
+
+void edit_dynamic_particle::ScaleDown() {
+    const float t = 1 - (static_cast<float>(engine().clock().time) - startTime) / particleLifeTime;
+    if (t <= 0) {
+        engine().destroy(game_object());
+        return;
+    }
+    transform().set_local_scale({t, t, 0});
+}
+
+void edit_dynamic_particle::MovementAnimation() {
+    const auto* body = game_object().get_component<Rigidbody2D>();
+    if (body == nullptr || !current_image) return;
+    const Vec2 v = body->velocity();
+    current_image->transform().set_local_scale(
+        {1 + std::fabs(v.x) / 30, 1, 1 + std::fabs(v.y) / 30});
+}
+
+}  // namespace brimwell
