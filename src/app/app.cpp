@@ -5,6 +5,9 @@
 #include "platform/engine/registry.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/animation_system.h"
+#include "platform/render/render_system.h"
 #include "platform/store/pref_store.h"
 
 namespace brimwell {
@@ -18,11 +21,18 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     settings_ = Settings::load(options_.settings_file);
     prefs_ = PrefStore::open(options_.prefs_file);
     prefs::install(prefs_.get());
+    RenderConfig picture;
+    picture.window = !options_.headless;
+    picture.fullscreen = options_.fullscreen;
+    picture.data_dir = options_.data_dir;
+    if (auto font = settings_.get("render.font")) picture.font_path = *font;
+    picture_ = RenderSystem::create(picture);
     make_engine();
 }
 
 App::~App() {
     engine_.reset();
+    picture_.reset();
     prefs::install(nullptr);
 }
 
@@ -34,7 +44,11 @@ void App::make_engine() {
     config.seed = options_.seed;
     config.services = services_;
     engine_ = std::make_unique<Engine>(std::move(config));
+    // The order of their turns within a frame: input, physics, animations, the picture.
     engine_->add_system(std::make_unique<Input>());
+    engine_->add_system(std::make_unique<PhysicsWorld>());
+    engine_->add_system(std::make_unique<AnimationSystem>());
+    if (picture_) engine_->attach_system(*picture_);
 }
 
 bool App::start(std::string_view scene) {

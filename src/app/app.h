@@ -16,6 +16,7 @@ namespace brimwell {
 
 class PrefStore;
 class Registry;
+class RenderSystem;
 class Services;
 
 // The scene the program opens on.
@@ -27,6 +28,7 @@ struct AppOptions {
     std::filesystem::path settings_file;  // empty: the per-user default
     std::uint32_t seed = 0;
     bool headless = true;
+    bool fullscreen = false;
 };
 
 class App {
@@ -39,6 +41,9 @@ class App {
     bool start(std::string_view scene = {});
 
     Engine& engine() { return *engine_; }
+    // The picture: the window, or the off-screen target when headless; nullptr when SDL
+    // could not make it (the game then runs without a picture).
+    RenderSystem* picture() { return picture_.get(); }
     Settings& settings() { return settings_; }
     PrefStore& prefs() { return *prefs_; }
     const Registry& registry() const { return registry_; }
@@ -52,6 +57,7 @@ class App {
     Services* services_;
     Settings settings_;
     std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<RenderSystem> picture_;
     std::unique_ptr<Engine> engine_;
 };
 

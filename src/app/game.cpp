@@ -1,13 +1,28 @@
 #include "app/game.h"
 
+#include "ads/ad_engine.h"
+#include "level/cup_manager.h"
+#include "mechanisms/physics_q.h"
 #include "platform/engine/registry.h"
+#include "platform/physics/register.h"
+#include "platform/render/animation_register.h"
+#include "platform/render/register.h"
+#include "platform/ui/register.h"
 
 namespace brimwell {
 
 const Registry& game_registry() {
     static const Registry registry = [] {
         Registry r;
-        // Each folder of the game adds its component types and class-wide values here.
+        // The platform's parts...
+        register_physics_components(r);
+        register_render_components(r);
+        register_animation_components(r);
+        register_ui_components(r);
+        // ...and the game's, folder by folder.
+        register_ads_components(r);
+        register_level_components(r);
+        register_mechanisms_components(r);
         return r;
     }();
     return registry;

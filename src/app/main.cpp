@@ -6,10 +6,12 @@
 #include "app/app.h"
 #include "app/game.h"
 #include "app/runner.h"
+#include "app/window_loop.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_data.h"
 #include "platform/engine/services.h"
 #include "platform/log/log.h"
+#include "platform/render/render_system.h"
 
 namespace brimwell {
 const char* version();
@@ -82,7 +84,19 @@ int main(int argc, char** argv) {
     options.prefs_file = prefs_file;
     options.settings_file = settings_file;
     options.seed = seed;
-    options.headless = true;
+    options.headless = headless || !script.empty();
+    options.fullscreen = fullscreen;
+    if (!options.headless) {
+        // The desktop opens addresses with xdg-open and keeps the screen awake through SDL.
+        static DesktopServices desktop;
+        App app(game_registry(), options, &desktop);
+        if (app.picture() == nullptr || !app.picture()->has_window()) {
+            std::cerr << "brimwell: cannot open the game window: " << log::last_line() << "\n";
+            return 1;
+        }
+        if (!app.start()) return 2;
+        return run_window_loop(app, *app.picture());
+    }
     App app(game_registry(), options);
 
     if (!script.empty()) {
@@ -92,10 +106,6 @@ int main(int argc, char** argv) {
             return 2;
         }
         return run_scenario(app, in, script, std::cout, std::cerr);
-    }
-    if (!headless) {
-        std::cout << "brimwell: the game window is not built yet; running the start-up scene "
-                     "headless for 5 seconds instead\n";
     }
     return run_headless(app, 300);
 }

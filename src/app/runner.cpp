@@ -13,6 +13,8 @@
 #include "platform/engine/scene_data.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 #include "platform/store/pref_store.h"
 
 namespace brimwell {
@@ -205,11 +207,49 @@ class Runner {
             out_ << what << " = " << value_of(line, 1, line.size()) << "\n" << std::flush;
         } else if (cmd == "expect") {
             run_expect(line);
-        } else if (cmd == "click" || cmd == "press" || cmd == "move" || cmd == "release" ||
-                   cmd == "stroke" || cmd == "shot" || cmd == "type") {
-            throw ScriptError{cmd +
-                              " is not available yet: it comes with the pointer, picture "
-                              "and widget systems"};
+        } else if (cmd == "press") {
+            need(line, 3);
+            pointer().pointer_down(world_pixel(point(line, 1)));
+            frame();
+        } else if (cmd == "move") {
+            need(line, 3);
+            pointer().pointer_move(world_pixel(point(line, 1)));
+            frame();
+        } else if (cmd == "release") {
+            pointer().pointer_up(pointer().mouse_position());
+            frame();
+        } else if (cmd == "stroke") {
+            if (line.size() < 3 || (line.size() - 1) % 2 != 0) {
+                throw ScriptError{"stroke needs pairs of X Y"};
+            }
+            pointer().pointer_down(world_pixel(point(line, 1)));
+            frame();
+            for (std::size_t i = 3; i + 1 < line.size(); i += 2) {
+                pointer().pointer_move(world_pixel(point(line, i)));
+                frame();
+            }
+            pointer().pointer_up(pointer().mouse_position());
+            frame();
+        } else if (cmd == "click") {
+            need(line, 2);
+            GameObject& o = object_at(line.rest(1));
+            if (!o.active_in_hierarchy()) {
+                throw ScriptError{"cannot click " + o.path() + ": it is not shown"};
+            }
+            const Vec2 px = object_pixel(o);
+            pointer().pointer_down(px);
+            frame();
+            pointer().pointer_up(px);
+            frame();
+        } else if (cmd == "shot") {
+            need(line, 2);
+            RenderSystem* picture = app_.picture();
+            if (picture == nullptr) throw ScriptError{"no picture: " + log::last_line()};
+            if (!picture->save_png(line.rest(1))) {
+                throw ScriptError{"cannot write " + line.rest(1) + ": " + log::last_line()};
+            }
+        } else if (cmd == "type") {
+            throw ScriptError{"type is not available yet: it comes with the text box widget"};
         } else {
             throw ScriptError{"unknown command \"" + cmd + "\""};
         }
@@ -241,6 +281,44 @@ class Runner {
             return;
         }
         throw ScriptError{"no class-wide value or setting named " + name};
+    }
+
+    Input& pointer() {
+        Input* input = engine().system<Input>();
+        if (input == nullptr) throw ScriptError{"no input system"};
+        return *input;
+    }
+
+    static Vec3 point(const Line& line, std::size_t i) {
+        const auto x = to_number(line[i]);
+        const auto y = i + 1 < line.size() ? to_number(line[i + 1]) : std::nullopt;
+        if (!x || !y) throw ScriptError{"expected world coordinates X Y"};
+        return {static_cast<float>(*x), static_cast<float>(*y), 0};
+    }
+
+    // The screen pixel of a world point, through the main camera.
+    Vec2 world_pixel(Vec3 p) {
+        Camera* cam = Camera::main(engine());
+        if (cam == nullptr) throw ScriptError{"the scene has no main camera"};
+        return cam->world_to_screen(p);
+    }
+
+    // The screen pixel of an object: through a UI camera for objects under "UI Root", else
+    // through the main camera.
+    Vec2 object_pixel(GameObject& o) {
+        bool in_ui = false;
+        for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
+            in_ui = in_ui || p->name() == "UI Root";
+        }
+        if (in_ui) {
+            for (Camera* c : engine().all_components<Camera>()) {
+                if (c->ui && c->is_active_and_enabled()) {
+                    return c->world_to_screen(o.transform().position());
+                }
+            }
+            throw ScriptError{"the scene has no active UI camera for " + o.path()};
+        }
+        return world_pixel(o.transform().position());
     }
 
     GameObject& object_at(const std::string& path) {

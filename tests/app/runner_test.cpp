@@ -167,8 +167,8 @@ TEST_F(RunnerTest, ExitCodesTellFailuresFromErrors) {
         {"start counter\nexpect scene < 3\n", kScenarioError, "not a number"},
         {"pref-int starkey 1.5\n", kScenarioError, "32-bit integer"},
         {"start counter\nload nowhere\n", kScenarioError, "cannot load scene"},
-        {"start counter\nclick board\n", kScenarioError, "not available yet"},
-        {"start counter\nshot /tmp/x.png\n", kScenarioError, "not available yet"},
+        {"start counter\nclick board\n", kScenarioError, "no main camera"},
+        {"start counter\nshot /tmp/x.png\n", kScenarioError, "expected the sprite catalogue"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.script);

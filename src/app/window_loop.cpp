@@ -1,0 +1,90 @@
+#include "app/window_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/render_system.h"
+
+namespace brimwell {
+namespace {
+
+// A frame that took longer (a stall, a dragged window) counts as this long, so that the game
+// does not leap ahead.
+constexpr float kLongestFrame = 0.1f;
+
+void handle(const SDL_Event& e, Engine& engine, RenderSystem& window, Input& input) {
+    switch (e.type) {
+        case SDL_QUIT:
+            engine.quit();
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat != 0) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                input.press_back();
+            } else if (e.key.keysym.sym == SDLK_F11) {
+                window.toggle_fullscreen();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                input.pointer_down({float(e.button.x), float(e.button.y)});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                input.pointer_up({float(e.button.x), float(e.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            input.pointer_move({float(e.motion.x), float(e.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // SDL turns the first finger into mouse events, which are the pointer; the other
+            // fingers are further touches. Finger positions come normalised to the window.
+            static SDL_FingerID first = 0;
+            static int down = 0;
+            const bool is_first = (e.type == SDL_FINGERDOWN && down == 0) ||
+                                  (e.type != SDL_FINGERDOWN && e.tfinger.fingerId == first);
+            if (e.type == SDL_FINGERDOWN && down++ == 0) first = e.tfinger.fingerId;
+            if (e.type == SDL_FINGERUP && down > 0) --down;
+            if (is_first) break;
+            const Vec2 size = window.screen_size();
+            const Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+            input.finger(static_cast<int>(e.tfinger.fingerId), phase, p);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int run_window_loop(App& app, RenderSystem& window) {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!app.engine().quit_requested()) {
+        Engine& engine = app.engine();
+        Input* input = engine.system<Input>();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (input != nullptr) handle(e, engine, window, *input);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = std::min(kLongestFrame, static_cast<float>((now - last) / frequency));
+        last = now;
+        engine.frame(dt);
+    }
+    return 0;
+}
+
+}  // namespace brimwell
