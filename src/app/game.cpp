@@ -2,12 +2,14 @@
 
 #include "ads/ad_engine.h"
 #include "level/cup_manager.h"
-#include "mechanisms/physics_q.h"
+#include "mechanisms/register.h"
+#include "menu/register.h"
 #include "platform/engine/registry.h"
 #include "platform/physics/register.h"
 #include "platform/render/animation_register.h"
 #include "platform/render/register.h"
 #include "platform/ui/register.h"
+#include "shell/register.h"
 
 namespace brimwell {
 
@@ -23,6 +25,8 @@ const Registry& game_registry() {
         register_ads_components(r);
         register_level_components(r);
         register_mechanisms_components(r);
+        register_menu_components(r);
+        register_shell_components(r);
         return r;
     }();
     return registry;

@@ -81,7 +81,7 @@ void PhysicsQ::AddJointPhysics(std::int32_t i) {
     collider.set_path(piece_corners(a.xy(), b.xy(), m_lineWidth));
 }
 
-void register_mechanisms_components(Registry& r) {
+void register_physics_q(Registry& r) {
     r.add<PhysicsQ>("PhysicsQ")
         .field("m_line", &PhysicsQ::m_line)
         .field("m_lineWidth", &PhysicsQ::m_lineWidth)

@@ -46,6 +46,6 @@ class PhysicsQ : public Component {
     bool drawing_ = false;
 };
 
-void register_mechanisms_components(Registry& registry);
+void register_physics_q(Registry& registry);
 
 }  // namespace brimwell
