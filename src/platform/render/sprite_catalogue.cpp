@@ -1,5 +1,6 @@
 #include "platform/render/sprite_catalogue.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -200,7 +201,19 @@ bool parse_color(std::string_view s, const Palette& palette, Color& out) {
     return false;
 }
 
-SpriteCatalogue SpriteCatalogue::parse(std::string_view text, std::string_view source_view) {
+template <class Reader>
+void SpriteCatalogue::add(const Reader& read, const std::string& name, SpriteDef def) {
+    if (!sprites_.emplace(name, std::move(def)).second)
+        read.fail("sprites." + name, "defined twice (each sprite has one definition)");
+}
+
+SpriteCatalogue SpriteCatalogue::parse(std::string_view text, std::string_view source) {
+    SpriteCatalogue cat;
+    cat.merge(text, source);
+    return cat;
+}
+
+void SpriteCatalogue::merge(std::string_view text, std::string_view source_view) {
     const std::string source(source_view);
     json doc;
     try {
@@ -210,7 +223,7 @@ SpriteCatalogue SpriteCatalogue::parse(std::string_view text, std::string_view s
     }
     if (!doc.is_object()) throw CatalogueError(source + ": expected an object at the top");
 
-    SpriteCatalogue cat;
+    SpriteCatalogue& cat = *this;
     Palette none;
     const Reader plain(source, none);
     if (doc.contains("palette")) {
@@ -236,7 +249,7 @@ SpriteCatalogue SpriteCatalogue::parse(std::string_view text, std::string_view s
     if (doc.contains("sprites")) {
         if (!doc["sprites"].is_object()) read.fail("sprites", "expected an object of sprites");
         for (const auto& [name, value] : doc["sprites"].items())
-            cat.sprites_[name] = read.sprite(name, value, ppu);
+            add(read, name, read.sprite(name, value, ppu));
     }
     if (doc.contains("numbers")) {
         const json series =
@@ -253,7 +266,7 @@ SpriteCatalogue SpriteCatalogue::parse(std::string_view text, std::string_view s
             for (int n = from; n <= to; ++n) {
                 const std::string number = std::to_string(n);
                 const std::string name = substitute(json(pattern), number).get<std::string>();
-                cat.sprites_[name] = read.sprite(name, substitute(t, number), ppu);
+                add(read, name, read.sprite(name, substitute(t, number), ppu));
             }
         }
     }
@@ -264,16 +277,38 @@ SpriteCatalogue SpriteCatalogue::parse(std::string_view text, std::string_view s
                       "unknown section (expected palette, materials, defaults, sprites or "
                       "numbers)");
     }
-    return cat;
 }
 
-SpriteCatalogue SpriteCatalogue::load(const std::filesystem::path& file) {
+namespace {
+
+std::string read_catalogue_file(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw CatalogueError(file.string() + ": cannot be read (expected the sprite catalogue)");
     std::stringstream text;
     text << in.rdbuf();
-    return parse(text.str(), file.string());
+    return text.str();
+}
+
+}  // namespace
+
+SpriteCatalogue SpriteCatalogue::load(const std::filesystem::path& file) {
+    SpriteCatalogue cat = parse(read_catalogue_file(file), file.string());
+    // Each part of the game may keep its pictures in a file of its own beside the main one, in
+    // "sprites/"; they share its palette and materials. Read in name order, so the result
+    // never depends on the directory's order.
+    const std::filesystem::path more = file.parent_path() / "sprites";
+    std::error_code ec;
+    if (std::filesystem::is_directory(more, ec)) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(more, ec)) {
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files)
+            cat.merge(read_catalogue_file(f), f.string());
+    }
+    return cat;
 }
 
 const SpriteDef* SpriteCatalogue::find(std::string_view name) const {

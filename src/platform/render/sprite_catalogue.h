@@ -76,7 +76,9 @@ class SpriteCatalogue {
   public:
     // Parses catalogue text; `source` names it in messages. Throws CatalogueError.
     static SpriteCatalogue parse(std::string_view json_text, std::string_view source);
-    // Reads and parses a file. Throws CatalogueError (also for a missing file).
+    // Reads and parses a file, then every "*.json" of the folder "sprites" beside it, which
+    // add sprites, palette colours and materials of their own. Throws CatalogueError (also for
+    // a missing main file, and for a sprite that two files both define).
     static SpriteCatalogue load(const std::filesystem::path& file);
 
     // The sprite of that name, or nullptr.
@@ -88,6 +90,10 @@ class SpriteCatalogue {
     std::vector<std::string> names() const;
 
   private:
+    void merge(std::string_view json_text, std::string_view source);
+    template <class Reader>
+    void add(const Reader& read, const std::string& name, SpriteDef def);
+
     std::map<std::string, SpriteDef, std::less<>> sprites_;
     std::map<std::string, Color, std::less<>> materials_;
     std::map<std::string, Color, std::less<>> palette_;

@@ -1,6 +1,8 @@
 // The sprite catalogue: what it reads, and the messages for what it cannot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/render/sprite_catalogue.h"
@@ -110,6 +112,39 @@ TEST(Catalogue, TheGamesCatalogueHasEverySpriteTheGameNames) {
         EXPECT_NE(cat.find(std::to_string(n)), nullptr) << n;
     for (const char* material : {"default", "red", "blue", "green", "yellow", "purple", "line"})
         EXPECT_NE(cat.material(material), nullptr) << material;
+}
+
+}  // namespace
+}  // namespace brimwell
+
+namespace brimwell {
+namespace {
+
+TEST(Catalogue, FilesBesideTheMainOneAddSpritesWithItsPalette) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brimwell-cat";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "sprites");
+    auto write = [](const std::filesystem::path& p, const char* text) { std::ofstream(p) << text; };
+    write(dir / "sprites.json", R"({"palette": {"sky": "#102030"},
+        "sprites": {"a": {"size": [1, 1], "layers": [{"shape": "rect", "fill": "sky"}]}}})");
+    write(dir / "sprites" / "menu.json", R"({"palette": {"lake": "#405060"},
+        "sprites": {"b": {"size": [1, 1], "layers": [{"shape": "rect", "fill": "sky"}]},
+                    "c": {"size": [1, 1], "layers": [{"shape": "rect", "fill": "lake"}]}}})");
+    write(dir / "sprites" / "notes.txt", "not a catalogue");
+    const SpriteCatalogue cat = SpriteCatalogue::load(dir / "sprites.json");
+    EXPECT_EQ(cat.names(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FLOAT_EQ(cat.find("b")->layers.at(0).fill.top.r, 0x10 / 255.0f);
+
+    write(dir / "sprites" / "level.json",
+          R"({"sprites": {"a": {"size": [2, 2], "layers": [{"shape": "circle"}]}}})");
+    try {
+        SpriteCatalogue::load(dir / "sprites.json");
+        ADD_FAILURE() << "a sprite defined twice was taken";
+    } catch (const CatalogueError& e) {
+        EXPECT_NE(std::string(e.what()).find("level.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("defined twice"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
