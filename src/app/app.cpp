@@ -19,6 +19,7 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     // The log lives beside the saves.
     log::open_file(options_.prefs_file.parent_path() / "brimwell.log");
     settings_ = Settings::load(options_.settings_file);
+    settings::install(&settings_);
     prefs_ = PrefStore::open(options_.prefs_file);
     prefs::install(prefs_.get());
     RenderConfig picture;
@@ -34,6 +35,7 @@ App::~App() {
     engine_.reset();
     picture_.reset();
     prefs::install(nullptr);
+    settings::install(nullptr);
 }
 
 void App::make_engine() {

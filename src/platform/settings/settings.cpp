@@ -351,3 +351,19 @@ fs::path default_settings_path(const Settings::Environment& env) {
 }
 
 }  // namespace brimwell
+
+namespace brimwell::settings {
+namespace {
+Settings* installed = nullptr;
+}
+
+void install(Settings* s) {
+    installed = s;
+}
+
+Settings& current() {
+    static Settings built_in;
+    return installed != nullptr ? *installed : built_in;
+}
+
+}  // namespace brimwell::settings

@@ -105,3 +105,15 @@ std::filesystem::path default_settings_path(
     const Settings::Environment& env = Settings::process_environment);
 
 }  // namespace brimwell
+
+// The settings the running game reads (the relay login of the feedback mail, the app store's
+// address). The program installs the settings it loaded; until then (and in tests that install
+// nothing) a built-in set with only the built-in values answers. Main thread only.
+namespace brimwell::settings {
+
+// Makes `s` the current settings; the caller keeps it alive, and installs another (or nullptr,
+// back to the built-in set) before destroying it.
+void install(Settings* s);
+Settings& current();
+
+}  // namespace brimwell::settings
