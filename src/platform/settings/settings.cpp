@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 
 using TextField = std::string& (*)(Settings&);
 using IntField = int& (*)(Settings&);
+using BoolField = bool& (*)(Settings&);
 
 // The values an int key takes.
 struct Range {
@@ -36,7 +37,7 @@ enum class Privacy { shown, secret };
 struct Key {
     std::string_view section;
     std::string_view name;
-    std::variant<TextField, IntField> field;
+    std::variant<TextField, IntField, BoolField> field;
     Range range{};  // int keys only
     Privacy privacy = Privacy::shown;
 };
@@ -70,6 +71,7 @@ constexpr Key kKeys[] = {
     {BRIMWELL_KEY(smtp, password), {}, Privacy::secret},
     {BRIMWELL_KEY(smtp, support_address)},
     {BRIMWELL_KEY(host, player_name)},
+    {BRIMWELL_KEY(host, fail)},
     {BRIMWELL_KEY(render, font)},
 };
 
@@ -107,6 +109,7 @@ bool is_section(std::string_view section) {
 // What a key takes, for the messages about values it does not take.
 std::string expected(const Key& key) {
     if (std::holds_alternative<TextField>(key.field)) return "a string";
+    if (std::holds_alternative<BoolField>(key.field)) return "true or false";
     return "a whole number from " + std::to_string(key.range.min) + " to " +
            std::to_string(key.range.max);
 }
@@ -116,6 +119,7 @@ std::string text_of(const Key& key, const Settings& settings) {
     // accessor serves both reading and writing.
     Settings& s = const_cast<Settings&>(settings);
     if (auto* text = std::get_if<TextField>(&key.field)) return (*text)(s);
+    if (auto* flag = std::get_if<BoolField>(&key.field)) return (*flag)(s) ? "true" : "false";
     return std::to_string(std::get<IntField>(key.field)(s));
 }
 
@@ -131,6 +135,11 @@ bool store_text(const Key& key, Settings& s, std::string_view text) {
         (*field)(s) = std::string(text);
         return true;
     }
+    if (auto* flag = std::get_if<BoolField>(&key.field)) {
+        if (text != "true" && text != "false") return false;
+        (*flag)(s) = text == "true";
+        return true;
+    }
     long long value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -144,6 +153,12 @@ bool store_node(const Key& key, Settings& s, const toml::node& node) {
         const auto* text = node.as_string();
         if (!text) return false;
         (*field)(s) = text->get();
+        return true;
+    }
+    if (auto* flag = std::get_if<BoolField>(&key.field)) {
+        const auto* value = node.as_boolean();
+        if (!value) return false;
+        (*flag)(s) = value->get();
         return true;
     }
     const auto* number = node.as_integer();

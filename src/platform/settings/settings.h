@@ -65,6 +65,7 @@ struct Settings {
     // The desktop host.
     struct Host {
         std::string player_name;  // the local player's name
+        bool fail = false;        // every host call fails (to try the game's failure paths)
     } host;
 
     // How the game draws its picture.

@@ -28,6 +28,11 @@ TEST(SettingsAccess, SetTakesTextTheKeyAccepts) {
         {"smtp.host", "", true, ""},
         {"ad_service.app_number", "2001", true, "2001"},
         {"host.player_name", "Ada Lovelace", true, "Ada Lovelace"},
+        {"host.fail", "true", true, "true"},
+        {"host.fail", "false", true, "false"},
+        {"host.fail", "1", false, "false"},
+        {"host.fail", "TRUE", false, "false"},
+        {"host.fail", "", false, "false"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value);

@@ -16,6 +16,7 @@ TEST_F(Load, MissingFileGivesBuiltInValuesAndNoLine) {
     for (const std::string& key : Settings::keys()) {
         const std::string built_in = key == "smtp.port"               ? "3535"
                                      : key == "ad_service.app_number" ? "1104"
+                                     : key == "host.fail"             ? "false"
                                                                       : "";
         EXPECT_EQ(s.get(key), built_in) << key;
     }
@@ -57,6 +58,7 @@ support_address = "help@test"
 
 [host]
 player_name = "Ada"
+fail = true
 
 [render]
 font = "/fonts/game.ttf"
@@ -82,6 +84,7 @@ font = "/fonts/game.ttf"
     EXPECT_EQ(s.smtp.password, "pa ss");
     EXPECT_EQ(s.smtp.support_address, "help@test");
     EXPECT_EQ(s.host.player_name, "Ada");
+    EXPECT_TRUE(s.host.fail);
     EXPECT_EQ(s.render.font, "/fonts/game.ttf");
 
     // The file above sets every known key, and get() reads each back from its field.
@@ -139,6 +142,9 @@ TEST_F(Load, ValueOfTheWrongTypeOrRangeKeepsTheBuiltInValue) {
         {"[smtp]\nport = 1", "smtp.port", "1", nullptr},
         {"[smtp]\nport = 65535", "smtp.port", "65535", nullptr},
         {"[smtp]\nhost = 25", "smtp.host", "", "smtp.host"},
+        {"[host]\nfail = true", "host.fail", "true", nullptr},
+        {"[host]\nfail = \"true\"", "host.fail", "false", "host.fail"},
+        {"[host]\nfail = 1", "host.fail", "false", "host.fail"},
         {"[ad_service]\napp_number = 1104", "ad_service.app_number", "1104",
          "ad_service.app_number"},
         {"[store]\nbase_url = [\"https://store.test\"]", "store.base_url", "", "store.base_url"},
@@ -228,6 +234,7 @@ TEST_F(Load, EnvironmentVariableSetsItsKey) {
         {"BRIMWELL_SMTP_PORT", "smtp.port", "2525"},
         {"BRIMWELL_SMTP_PASSWORD", "smtp.password", "env secret"},
         {"BRIMWELL_HOST_PLAYER_NAME", "host.player_name", "Bo"},
+        {"BRIMWELL_HOST_FAIL", "host.fail", "true"},
         {"BRIMWELL_STORE_BASE_URL", "store.base_url", ""},  // set but empty clears the file's value
     };
     const fs::path file = write_file(R"(
