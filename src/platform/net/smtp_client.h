@@ -1,0 +1,60 @@
+// Hands a mail to an SMTP relay over libcurl, with a login. STARTTLS is used whenever the relay
+// offers it (and the relay's certificate must then be trusted), plain SMTP otherwise, so that a
+// relay that can protect the password does. The password is never logged.
+//
+// send_mail blocks until the relay took the mail or the send failed. MailSend runs one send on
+// a thread of its own, so that the game goes on while a slow relay answers; the game polls it.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "platform/net/smtp_message.h"
+
+namespace brimwell::net {
+
+struct SmtpRelay {
+    std::string host;
+    int port = 3535;
+    std::string user;
+    std::string password;  // never logged
+    // Longest the whole send may take, connecting included.
+    long timeout_ms = 1'000'000;
+    // A PEM file of certificates to trust for the relay besides the system's ("" none).
+    std::string ca_file;
+};
+
+struct SendResult {
+    bool ok = false;
+    // Why the send failed: what libcurl says, with the relay's last reply where it gave one.
+    std::string error;
+};
+
+// Builds the mail (compose_mail) and hands it to the relay: MAIL FROM the sender, RCPT TO the
+// one recipient. Never throws; a bad address, a missing host, a refused login, an unreachable
+// or silent relay all come back as a failed result. Safe to call on any thread.
+SendResult send_mail(const SmtpRelay& relay, const Mail& mail);
+
+// One send running on its own thread. Destroying it before the send ends cancels the send
+// (within about a second) and waits for the thread.
+class MailSend {
+  public:
+    MailSend(SmtpRelay relay, Mail mail);
+    ~MailSend();
+    MailSend(const MailSend&) = delete;
+    MailSend& operator=(const MailSend&) = delete;
+
+    // The send has ended, one way or the other.
+    bool done() const { return done_.load(std::memory_order_acquire); }
+    // Its result; only meaningful once done() is true.
+    const SendResult& result() const { return result_; }
+
+  private:
+    std::atomic<bool> done_{false};
+    std::atomic<bool> cancel_{false};
+    SendResult result_;
+    std::thread thread_;
+};
+
+}  // namespace brimwell::net
