@@ -1,10 +1,28 @@
 #include "mechanisms/register.h"
 
+#include "level/sugar_maker.h"
+#include "mechanisms/changer.h"
+#include "mechanisms/control_line.h"
+#include "mechanisms/move_line.h"
 #include "mechanisms/physics_q.h"
+#include "mechanisms/spinners.h"
+#include "mechanisms/teleport.h"
+#include "mechanisms/wind.h"
 #include "platform/engine/registry.h"
 
 namespace brimwell {
 
-void register_mechanisms_components(Registry& registry) { register_physics_q(registry); }
+void register_mechanisms_components(Registry& registry) {
+    register_physics_q(registry);
+    register_control_line(registry);
+    register_move_line(registry);
+    register_changers(registry);
+    register_teleports(registry);
+    register_wind(registry);
+    register_spinners(registry);
+    // The second emitter lives with the emitters in level/, and comes with the pieces that
+    // act on its grains.
+    register_sugar_maker(registry);
+}
 
 }  // namespace brimwell
