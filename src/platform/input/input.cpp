@@ -5,6 +5,8 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen_overlay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hit_test.h"
 
@@ -74,7 +76,29 @@ void Input::begin_frame(Engine& engine) {
     for (Touch& f : fingers_)
         f.phase = TouchPhase::Stationary;
 
-    route(engine);
+    if (!give_to_overlay(engine)) route(engine);
+}
+
+bool Input::give_to_overlay(Engine& engine) {
+    const RenderSystem* picture = engine.system<RenderSystem>();
+    ScreenOverlay* overlay = picture != nullptr ? picture->overlay() : nullptr;
+    const bool shown = overlay != nullptr && overlay->shown();
+    if (shown && back_this_frame_) {
+        back_this_frame_ = false;
+        overlay->back();
+    }
+    // A press belongs to what it began on: one that began on the game goes on to the game
+    // when the overlay opens, one that began on the overlay stays its own until the release.
+    if (went_down_) overlay_owns_press_ = shown;
+    overlay_press_ = overlay_owns_press_ && (held_ || went_up_);
+    if (!overlay_press_) return false;
+    if (went_up_) {
+        overlay_owns_press_ = false;
+        if (shown) overlay->click(picture->overlay_point(position_));
+    }
+    // The game sees no touches while the overlay covers it.
+    touches_.clear();
+    return true;
 }
 
 void Input::route(Engine& engine) {

@@ -4,7 +4,9 @@
 // each frame the input system turns them into this frame's state and routes the pointer:
 // a press on a UI widget goes to the UI, any other press to the world object whose collider
 // lies under it, which then gets on_mouse_down, on_mouse_drag in every later frame while the
-// press lasts (also outside its collider), and on_mouse_up on the release.
+// press lasts (also outside its collider), and on_mouse_up on the release. While the render
+// system's screen overlay is shown (the desktop host's splash or leaderboards), a press that
+// begins goes to the overlay until its release, and so does the back key; scripts see neither.
 #pragma once
 
 #include <vector>
@@ -42,9 +44,9 @@ class Input : public EngineSystem {
     const std::vector<Touch>& touches() const { return touches_; }
     int touch_count() const { return static_cast<int>(touches_.size()); }
     // The left mouse button (the pointer) is held / went down / went up in this frame.
-    bool mouse_held() const { return held_; }
-    bool mouse_went_down() const { return went_down_; }
-    bool mouse_went_up() const { return went_up_; }
+    bool mouse_held() const { return held_ && !overlay_press_; }
+    bool mouse_went_down() const { return went_down_ && !overlay_press_; }
+    bool mouse_went_up() const { return went_up_ && !overlay_press_; }
     Vec2 mouse_position() const { return position_; }
     // The world object that took the current press, if any.
     GameObject* pressed_object() const { return world_target_.get(); }
@@ -58,6 +60,9 @@ class Input : public EngineSystem {
         Vec2 pixel;
     };
     void route(Engine& engine);
+    // Hands the press and the back key to a shown screen overlay; true when the overlay took
+    // this frame's pointer.
+    bool give_to_overlay(Engine& engine);
 
     std::vector<Event> queued_;
     std::vector<Touch> fingers_;  // other fingers, as last reported
@@ -67,6 +72,8 @@ class Input : public EngineSystem {
     bool held_ = false;
     bool went_down_ = false;
     bool went_up_ = false;
+    bool overlay_owns_press_ = false;  // the current press began on the screen overlay
+    bool overlay_press_ = false;       // this frame's pointer belongs to the overlay
     Vec2 position_;
     Handle<GameObject> world_target_;
     Handle<UiButton> ui_target_;

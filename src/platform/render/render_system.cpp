@@ -18,6 +18,7 @@
 #include "platform/render/fonts.h"
 #include "platform/render/frame_canvas.h"
 #include "platform/render/glyph_cache.h"
+#include "platform/render/screen_overlay.h"
 #include "platform/render/sprite_catalogue.h"
 #include "platform/render/sprite_textures.h"
 
@@ -102,6 +103,7 @@ struct RenderSystem::Impl {
     std::vector<Camera*> cameras;
     std::vector<Item> world_items, ui_items;
     std::set<std::string> reported;
+    ScreenOverlay* overlay = nullptr;
 
     ~Impl() {
         canvas.reset();
@@ -183,6 +185,8 @@ struct RenderSystem::Impl {
         return {static_cast<float>(w), static_cast<float>(h)};
     }
 
+    void draw_overlay(ViewRect picture);
+
     void gather(Engine& engine) {
         cameras.clear();
         world_items.clear();
@@ -241,10 +245,38 @@ struct RenderSystem::Impl {
             }
             batcher->flush();
         }
+        draw_overlay(picture);
         SDL_RenderSetClipRect(renderer, nullptr);
         stats.geometry_calls = batcher->calls();
     }
 };
+
+namespace {
+// The overlay's view: the whole picture, 480 overlay units high, centred on the origin.
+CameraView overlay_view(ViewRect picture) {
+    CameraView view;
+    view.rect = picture;
+    view.ppu = picture.height / kOverlayHeight;
+    view.centre_x = picture.x + picture.width * 0.5f;
+    view.centre_y = picture.y + picture.height * 0.5f;
+    return view;
+}
+}  // namespace
+
+void RenderSystem::Impl::draw_overlay(ViewRect picture) {
+    if (overlay == nullptr || !overlay->shown()) return;
+    const SDL_Rect clip = round_rect(picture);
+    if (clip.w <= 0 || clip.h <= 0) return;
+    SDL_RenderSetClipRect(renderer, &clip);
+    canvas->set_view(overlay_view(picture));
+    try {
+        overlay->draw(*canvas);
+    } catch (const std::exception& e) {
+        if (reported.insert(e.what()).second)
+            log::write(std::string("Error drawing the overlay: ") + e.what());
+    }
+    batcher->flush();
+}
 
 RenderSystem::RenderSystem(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 RenderSystem::~RenderSystem() = default;
@@ -387,6 +419,17 @@ Vec2 RenderSystem::measure_text(std::string_view text, float height, bool bold) 
 
 const FrameStats& RenderSystem::last_frame() const {
     return impl_->stats;
+}
+
+void RenderSystem::set_overlay(ScreenOverlay* overlay) {
+    impl_->overlay = overlay;
+}
+ScreenOverlay* RenderSystem::overlay() const {
+    return impl_->overlay;
+}
+Vec2 RenderSystem::overlay_point(Vec2 pixel) const {
+    const CameraView v = overlay_view(picture_rect());
+    return {(pixel.x - v.centre_x) / v.ppu, (v.centre_y - pixel.y) / v.ppu};
 }
 
 }  // namespace brimwell

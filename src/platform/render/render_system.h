@@ -22,6 +22,7 @@
 
 namespace brimwell {
 
+class ScreenOverlay;
 class SpriteCatalogue;
 
 // How to make a render system.
@@ -98,6 +99,13 @@ class RenderSystem : public EngineSystem {
     Vec2 measure_text(std::string_view text, float height, bool bold = false);
 
     const FrameStats& last_frame() const;
+
+    // The platform's layer above the picture (the caller keeps it alive; nullptr: none). Drawn
+    // after every camera while it is shown; the input system hands it the presses.
+    void set_overlay(ScreenOverlay* overlay);
+    ScreenOverlay* overlay() const;
+    // A pixel of the target in overlay units (see screen_overlay.h).
+    Vec2 overlay_point(Vec2 pixel) const;
 
   private:
     struct Impl;

@@ -1,0 +1,269 @@
+#include "platform/host/host_records.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <system_error>
+
+#include "platform/host/host_activity.h"
+#include "platform/log/log.h"
+
+namespace brimwell {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS player ("
+    "  id INTEGER PRIMARY KEY CHECK (id = 1),"
+    "  name TEXT NOT NULL,"
+    "  signed_in_at TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS best_score ("
+    "  leaderboard TEXT PRIMARY KEY,"
+    "  score INTEGER NOT NULL,"
+    "  date TEXT NOT NULL);";
+
+// Reads both tables with the columns the host uses, so that a database of another shape
+// counts as not the host's.
+constexpr const char* kShapeCheck =
+    "SELECT id, name, signed_in_at FROM player LIMIT 0;"
+    "SELECT leaderboard, score, date FROM best_score LIMIT 0;";
+
+// A prepared statement, finalised on every path.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) fail("prepare");
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(int i, const std::string& text) {
+        if (sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT) != SQLITE_OK)
+            fail("bind");
+    }
+    void bind(int i, std::int32_t value) {
+        if (sqlite3_bind_int(stmt_, i, value) != SQLITE_OK) fail("bind");
+    }
+    // True while a row is there.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) fail("step");
+        return false;
+    }
+    std::string text(int column) const {
+        const unsigned char* t = sqlite3_column_text(stmt_, column);
+        return t != nullptr ? reinterpret_cast<const char*>(t) : "";
+    }
+    std::int32_t integer(int column) const { return sqlite3_column_int(stmt_, column); }
+
+  private:
+    [[noreturn]] void fail(const char* what) const {
+        throw HostError(std::string("host records: cannot ") + what + ": " + sqlite3_errmsg(db_));
+    }
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::string utc_stamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+    return text;
+}
+
+// Why a file could not be made the host's database.
+struct OpenError {
+    int code = SQLITE_OK;
+    std::string text;
+    // The file holds something that is not the host's database (rather than being locked or
+    // out of reach), so it may be moved aside.
+    bool not_ours() const {
+        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR;
+    }
+};
+
+// Opens `file` and makes it the host's database; nullptr with `error` set when the file is not
+// one (or cannot be opened).
+sqlite3* open_database(const fs::path& file, OpenError& error) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const auto give_up = [&] {
+        error.code = rc;
+        error.text = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return nullptr;
+    };
+    if (rc != SQLITE_OK) return give_up();
+    sqlite3_busy_timeout(db, 2000);
+    // Only read until the file is known to be empty or the host's, so that a file that is not
+    // is moved aside exactly as it was found.
+    int tables = 0;
+    rc = sqlite3_exec(
+        db, "SELECT count(*) FROM sqlite_master",
+        [](void* out, int, char** row, char**) {
+            *static_cast<int*>(out) = row[0] != nullptr ? std::atoi(row[0]) : 0;
+            return 0;
+        },
+        &tables, nullptr);
+    if (rc != SQLITE_OK) return give_up();
+    if (tables > 0 && (rc = sqlite3_exec(db, kShapeCheck, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return give_up();
+    // WAL with full syncs: a write is on disk before the call returns, so a killed process
+    // keeps the sign-in and the scores.
+    for (const char* sql : {"PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", kSchema}) {
+        rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        // A file that can only be read keeps its journal mode; it is copied into memory.
+        if (rc != SQLITE_OK && rc != SQLITE_READONLY) return give_up();
+    }
+    return db;
+}
+
+// Opens `file` only to read it, the host's tables checked, without the locks and the shared
+// memory a folder it may not write cannot hold; nullptr when it cannot be read so.
+sqlite3* open_to_read(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789abcdef";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(db, kShapeCheck, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// Renames `file` and its -wal and -shm companions to FILE.corrupt-STAMP...; the new name on
+// success.
+std::optional<fs::path> move_aside(const fs::path& file, std::string& error) {
+    const std::string base = file.string() + ".corrupt-" + utc_stamp();
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = base + "-" + std::to_string(n);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+        const fs::path from = file.string() + companion;
+        if (fs::exists(from, ec)) fs::rename(from, aside + companion, ec);
+    }
+    return fs::path(aside);
+}
+
+}  // namespace
+
+std::unique_ptr<HostRecords> HostRecords::open(const fs::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    OpenError error;
+    sqlite3* db = open_database(file, error);
+    if (db == nullptr && error.not_ours() && fs::exists(file, ec)) {
+        std::string why;
+        if (const auto aside = move_aside(file, why)) {
+            log::write("host: " + file.string() + " is not the host's records (" + error.text +
+                       "); moved it to " + aside->string() + " and began afresh");
+            db = open_database(file, error);
+        } else {
+            log::write("host: " + file.string() + " is not the host's records (" + error.text +
+                       ") and cannot be moved aside (" + why + ")");
+        }
+    }
+    if (db != nullptr && sqlite3_db_readonly(db, "main") != 1)
+        return std::unique_ptr<HostRecords>(new HostRecords(db, file));
+    if (db == nullptr && fs::exists(file, ec)) db = open_to_read(file);
+
+    // A file that can only be read is read into memory, so the player stays signed in and the
+    // scores stay listed; changes then last for this run.
+    auto memory = open_in_memory();
+    if (db != nullptr) {
+        sqlite3_backup* copy = sqlite3_backup_init(memory->db_, "main", db, "main");
+        if (copy != nullptr) {
+            sqlite3_backup_step(copy, -1);
+            sqlite3_backup_finish(copy);
+        }
+        sqlite3_close(db);
+        log::write("host: " + file.string() +
+                   " can only be read; sign-in and scores change for this run only");
+    } else {
+        log::write("host: cannot open " + file.string() + " (" + error.text +
+                   "); sign-in and scores last for this run only");
+    }
+    return memory;
+}
+
+std::unique_ptr<HostRecords> HostRecords::open_in_memory() {
+    OpenError error;
+    sqlite3* db = open_database(":memory:", error);
+    if (db == nullptr)
+        throw HostError("host records: cannot open an in-memory database: " + error.text);
+    return std::unique_ptr<HostRecords>(new HostRecords(db, {}));
+}
+
+HostRecords::~HostRecords() {
+    sqlite3_close(db_);
+}
+
+bool HostRecords::signed_in() {
+    Statement s(db_, "SELECT 1 FROM player WHERE id = 1");
+    return s.step();
+}
+
+std::string HostRecords::player() {
+    Statement s(db_, "SELECT name FROM player WHERE id = 1");
+    return s.step() ? s.text(0) : "";
+}
+
+void HostRecords::sign_in(const std::string& player) {
+    Statement s(db_,
+                "INSERT INTO player (id, name, signed_in_at) VALUES (1, ?1, "
+                "strftime('%Y-%m-%dT%H:%M:%SZ', 'now')) ON CONFLICT (id) DO NOTHING");
+    s.bind(1, player);
+    s.step();
+}
+
+bool HostRecords::submit(const std::string& leaderboard, std::int32_t score,
+                         const std::string& date) {
+    Statement s(db_,
+                "INSERT INTO best_score (leaderboard, score, date) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (leaderboard) DO UPDATE SET score = excluded.score, "
+                "date = excluded.date WHERE excluded.score > best_score.score");
+    s.bind(1, leaderboard);
+    s.bind(2, score);
+    s.bind(3, date);
+    s.step();
+    return sqlite3_changes(db_) > 0;
+}
+
+std::vector<LeaderboardScore> HostRecords::scores() {
+    Statement s(db_, "SELECT leaderboard, score, date FROM best_score ORDER BY leaderboard");
+    std::vector<LeaderboardScore> out;
+    while (s.step())
+        out.push_back({s.text(0), s.integer(1), s.text(2)});
+    return out;
+}
+
+}  // namespace brimwell
