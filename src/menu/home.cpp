@@ -1,0 +1,169 @@
+#include "menu/home.h"
+
+#include <array>
+
+#include "ads/ad_engine.h"
+#include "menu/app_prompt_flags.h"
+#include "menu/array_prefs.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+
+namespace brimwell {
+namespace {
+
+// The pages the set-up hides once found, beyond those it finds first: the later pages of
+// mode 2 and the second mode panel, then the fourteen pages of the two long modes.
+constexpr std::array kHiddenAtOnce = {"level_panel_world_2", "level_panel_world_3",
+                                      "level_panel_world_4", "mode_panel_2"};
+constexpr std::array kLongModePages = {
+    "level_panel_world1_1",  "level_panel_world1_2",  "level_panel_world1_3",
+    "level_panel_world1_4",  "level_panel_world1_6",  "level_panel_world1_7",
+    "level_panel_world1_8",  "level_panel_world1s_1", "level_panel_world1s_2",
+    "level_panel_world1s_3", "level_panel_world1s_4", "level_panel_world1s_6",
+    "level_panel_world1s_7", "level_panel_world1s_8"};
+// Found first: the main and mode panels, the pages of modes 1 and 2, help, prompts, mode
+// buttons and coin labels.
+constexpr std::array kFoundFirst = {"home_panel",
+                                    "mode_panel",
+                                    "level_panel1",
+                                    "level_panel1_1",
+                                    "level_panel1_2",
+                                    "level_panel1_3",
+                                    "level_panel_world_1",
+                                    "help_panel",
+                                    "p1",
+                                    "p2",
+                                    "p3",
+                                    "p4",
+                                    "p5",
+                                    "w2",
+                                    "w3",
+                                    "w4",
+                                    "total_coins",
+                                    "total_coins1"};
+// Hidden at the end of the set-up, leaving the main panel the only panel shown.
+constexpr std::array kHiddenAtEnd = {"p1",
+                                     "p2",
+                                     "p3",
+                                     "p4",
+                                     "p5",
+                                     "level_panel1",
+                                     "help_panel",
+                                     "level_panel1_2",
+                                     "level_panel1_1",
+                                     "level_panel1_3",
+                                     "level_panel_world_1",
+                                     "mode_panel"};
+
+}  // namespace
+
+void home::start() {
+    banner(true);
+
+    // Purchase marks: a missing one is created as "not bought".
+    const std::array<std::pair<const char*, std::int32_t*>, 3> marks = {
+        {{"unlock", &getunlock}, {"unlock1", &getunlock1}, {"unlock2", &getunlock2}}};
+    for (const auto& [key, field] : marks) {
+        if (prefs::has_key(key)) {
+            *field = prefs::get_int(key);
+        } else {
+            prefs::set_int(key, 0);
+        }
+    }
+    if (!prefs::has_key("score_img")) prefs::set_int("score_img", 0);
+
+    mode_no = 0;
+    find_objects();
+
+    if (getunlock == 1) set_look("w2", kW2Unlocked);
+    if (getunlock1 == 1) set_look("w3", kW3Unlocked);
+    if (getunlock2 == 1) set_look("w4", kW4Unlocked);
+
+    for (const char* name : kHiddenAtEnd)
+        show(name, false);
+
+    // Coin seeding: an install that has no balance yet gets 5 coins for each open mode-1 level.
+    if (prefs::has_key("starkey")) {
+        coin_count = prefs::get_int("starkey");
+    } else {
+        count_one = 0;
+        for (const std::int32_t v : ArrayPrefs::get_int_array("key")) {
+            if (v == 1) ++count_one;
+        }
+        coin_count = 5 * count_one;
+        prefs::set_int("starkey", coin_count);
+    }
+    show_balance(coin_count);
+
+    if (GameObject* privacy = privacy_policy_prompt.get()) privacy->set_active(false);
+}
+
+void home::find_objects() {
+    // Finds see shown objects only, so each panel is found before anything hides it.
+    for (const char* name : kFoundFirst)
+        panels_.find(engine(), name);
+    for (const char* name : kHiddenAtOnce) {
+        panels_.find(engine(), name);
+        show(name, false);
+    }
+    for (const char* name : kLongModePages)
+        panels_.find(engine(), name);
+    for (const char* name : kLongModePages)
+        show(name, false);
+    if (GameObject* label = panels_.get("total_coins")) {
+        coin_count_label = label->get_handle<UiLabel>();
+    }
+    if (!panels_.missing().empty()) {
+        std::string names;
+        for (const auto& n : panels_.missing())
+            names += (names.empty() ? "" : ", ") + n;
+        log::write("Error the home scene lacks " + names);
+    }
+}
+
+void home::show_balance(std::int32_t coins) {
+    for (const char* name : {"total_coins", "total_coins1"}) {
+        if (GameObject* o = panels_.get(name)) {
+            if (auto* label = o->get_component<UiLabel>()) label->set_text(std::to_string(coins));
+        }
+    }
+}
+
+void home::set_look(std::string_view button, std::string_view sprite) {
+    if (GameObject* o = panels_.get(button)) o->require<UiButton>().normal_sprite = sprite;
+}
+
+bool home::has_look(std::string_view button, std::string_view sprite) const {
+    const GameObject* o = panels_.get(button);
+    const UiButton* b = o != nullptr ? o->get_component<UiButton>() : nullptr;
+    return b != nullptr && b->normal_sprite == sprite;
+}
+
+void home::banner(bool shown) {
+    AdEngine* ads = AdEngine::_instance.get();
+    if (ads == nullptr) return;
+    if (shown) {
+        ads->UnHideAds();
+    } else {
+        ads->HideAds();
+    }
+}
+
+void home::update() {
+    engine().keep_screen_awake(true);
+    const Registry& registry = engine().registry();
+    if (app_prompt::get(registry, app_prompt::kActiveMenu)) {
+        banner(true);
+        app_prompt::set(registry, app_prompt::kActiveMenu, false);
+        show("home_panel", true);
+    }
+    Input* input = engine().system<Input>();
+    if (input != nullptr && input->back_pressed()) back_key();
+}
+
+}  // namespace brimwell

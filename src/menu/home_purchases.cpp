@@ -1,0 +1,102 @@
+// Buying modes 2, 3 and 4 with coins, and the unlock prompts that ask for it. The prompts are
+// opened by the mode buttons while they show their locked look; a purchase takes the price,
+// stores the mark, gives the button its unlocked look and opens the mode's first page at once.
+#include <array>
+
+#include "menu/home.h"
+#include "platform/store/pref_store.h"
+
+namespace brimwell {
+
+struct home::Purchase {
+    std::int32_t mode;
+    std::int32_t price;
+    const char* mark;                    // purchase mark set to 1
+    const char* button;                  // mode button given its unlocked look
+    std::string_view look;               // that look
+    std::array<const char*, 2> unlock;   // unlock prompts hidden when the coins are too few
+    const char* short_of_coins;          // shown when the coins are too few
+    std::array<const char*, 3> prompts;  // hidden after a purchase
+    const char* mode_panel;              // hidden after a purchase, with "home_panel"
+    const char* first_page;              // shown after a purchase
+};
+
+const home::Purchase home::kMode2{2,
+                                  125,
+                                  "unlock",
+                                  "w2",
+                                  kW2Unlocked,
+                                  {"p1", nullptr},
+                                  "p2",
+                                  {"p1", "p2", nullptr},
+                                  "mode_panel",
+                                  "level_panel_world_1"};
+const home::Purchase home::kTimed{3,
+                                  200,
+                                  "unlock1",
+                                  "w3",
+                                  kW3Unlocked,
+                                  {"p3", "p4"},
+                                  "p5",
+                                  {"p3", "p4", "p5"},
+                                  "mode_panel_2",
+                                  "level_panel_world1_1"};
+const home::Purchase home::kSugar{4,
+                                  250,
+                                  "unlock2",
+                                  "w4",
+                                  kW4Unlocked,
+                                  {"p3", "p4"},
+                                  "p5",
+                                  {"p3", "p4", "p5"},
+                                  "mode_panel_2",
+                                  "level_panel_world1s_1"};
+
+void home::lock_button() {
+    show("p1", true);
+}
+
+void home::cancel() {
+    show("p1", false);
+    show("p2", false);
+}
+
+void home::cancel1() {
+    for (const char* name : {"p3", "p4", "p5"})
+        show(name, false);
+}
+
+void home::unlock_button() {
+    buy(kMode2);
+}
+void home::unlock_button1() {
+    buy(kTimed);
+}
+void home::unlock_button2() {
+    buy(kSugar);
+}
+
+void home::buy(const Purchase& p) {
+    coin_count = prefs::get_int("starkey");
+    if (coin_count < p.price) {
+        for (const char* name : p.unlock) {
+            if (name != nullptr) show(name, false);
+        }
+        show(p.short_of_coins, true);
+        return;
+    }
+    coin_count -= p.price;  // exactly the price is enough and leaves 0
+    show_balance(coin_count);
+    prefs::set_int("starkey", coin_count);
+    prefs::set_int(p.mark, 1);
+    set_look(p.button, p.look);
+    for (const char* name : p.prompts) {
+        if (name != nullptr) show(name, false);
+    }
+    mode_no = p.mode;
+    show("home_panel", false);
+    show(p.mode_panel, false);
+    show(p.first_page, true);
+}
+
+}  // namespace brimwell
