@@ -23,6 +23,7 @@ bool AdEngine::network_ready(std::int32_t) const {
 
 void AdEngine::HideAds() {
     is_banner = false;
+    // No network shows a banner in this build, so there is none to take away.
 }
 
 void AdEngine::UnHideAds() {
@@ -34,10 +35,32 @@ void AdEngine::UnHideAds() {
 void AdEngine::fullAd() {
     if (!net::internet_reachable()) return;
     OnInterLoadingAd.raise();
-    for (std::int32_t id : fulladPriority) {
-        if (network_ready(id)) return;  // that network would show its interstitial
+    if (fulladPriority.empty()) return;
+    if (fulladType == 1) {
+        rewardedAd = false;
+        fullAdPriorityIndex = 0;
+        fullAdId = fulladPriority.front();
+        request_interstitial();
+    } else if (fulladType == 2) {
+        rewardedAd = false;
+        interstitial_video();
     }
-    OnInterAdLoaded.raise();  // every network of the chain failed
+}
+
+void AdEngine::request_interstitial() {
+    // Networks U (3), A (4) and F (6) would load here and answer later; one that is not ready,
+    // or an id outside them, ends the attempt, and no further network is tried.
+    if (!network_ready(fullAdId)) return;
+}
+
+void AdEngine::interstitial_video() {
+    if (!net::internet_reachable()) return;
+    if (videoadPriority.size() < 2) return;
+    rewardedAd = false;
+    videoAdPriorityIndex = 0;
+    rewardAdId = videoadPriority.front();
+    OnLoadingAd.raise();
+    request_video();
 }
 
 void AdEngine::videoAd() {
@@ -46,15 +69,16 @@ void AdEngine::videoAd() {
         return;
     }
     if (videoadPriority.empty()) return;
+    rewardedAd = true;
+    videoAdPriorityIndex = 0;
+    rewardAdId = videoadPriority.front();
     OnLoadingAd.raise();
-    for (std::int32_t id : videoadPriority) {
-        if (network_ready(id)) {
-            rewardedAd = true;
-            return;
-        }
-    }
-    OnAdLoaded.raise();
-    OnSorryPrompt.raise();
+    request_video();
+}
+
+void AdEngine::request_video() {
+    // As request_interstitial, for the rewarded placement of the network.
+    if (!network_ready(rewardAdId)) return;
 }
 
 void register_ads_components(Registry& r) {
@@ -63,6 +87,12 @@ void register_ads_components(Registry& r) {
         .field("bannerPriority", &AdEngine::bannerPriority)
         .field("fulladPriority", &AdEngine::fulladPriority)
         .field("videoadPriority", &AdEngine::videoadPriority)
+        .field("fullAdPriorityIndex", &AdEngine::fullAdPriorityIndex)
+        .field("videoAdPriorityIndex", &AdEngine::videoAdPriorityIndex)
+        .field("fullAdId", &AdEngine::fullAdId)
+        .field("rewardAdId", &AdEngine::rewardAdId)
+        .field("fulladType", &AdEngine::fulladType)
+        .field("rewardedAd", &AdEngine::rewardedAd)
         .op("HideAds", &AdEngine::HideAds)
         .op("UnHideAds", &AdEngine::UnHideAds)
         .op("fullAd", &AdEngine::fullAd)

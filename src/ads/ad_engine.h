@@ -4,7 +4,8 @@
 //
 // This build has no ad network behind it yet: the operations keep their promises to the game
 // (safe at any time, never blocking, never throwing) and raise the notifications for what they
-// find, but every network counts as not ready, so no ad is ever shown.
+// find, but every network counts as not ready, so a request ends, silently, at the first
+// network it asks, and no ad is ever shown.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +37,15 @@ class AdEngine : public Component {
     std::vector<std::int32_t> BannersdkArray{3};
     std::vector<std::int32_t> FullsdkArray{3, 4, 6};
     std::vector<std::int32_t> RewardedsdkArray{3, 4, 6};
-    // The order in which each kind tries its networks; set at scene start.
+    // The order in which each kind tries its networks; empty until scene start.
     std::vector<std::int32_t> bannerPriority, fulladPriority, videoadPriority;
+    // Where the running interstitial and rewarded requests are in their lists, and the network
+    // each has chosen.
+    std::int32_t fullAdPriorityIndex = 0, videoAdPriorityIndex = 0;
+    std::int32_t fullAdId = 3, rewardAdId = 3;
+    // The interstitial's form, as the ad service sets it: 1 an interstitial, 2 its video form
+    // (a rewarded placement without reward), anything else none.
+    std::int32_t fulladType = 1;
     // A banner is wanted.
     bool is_banner = false;
     // The running rewarded request earns a reward when it completes.
@@ -48,9 +56,11 @@ class AdEngine : public Component {
     // Asks the current banner network for a banner and remembers that one is wanted; nothing
     // while no banner network is listed.
     void UnHideAds();
-    // One attempt at an interstitial (nothing without internet).
+    // One attempt at an interstitial: nothing without internet, else OnInterLoadingAd and a
+    // request in the ad service's form.
     void fullAd();
-    // A rewarded video (the sorry prompt without internet).
+    // A rewarded video: OnSorryPrompt without internet; nothing while no rewarded network is
+    // listed; else OnLoadingAd and a request that earns the reward.
     void videoAd();
 
   protected:
@@ -58,8 +68,14 @@ class AdEngine : public Component {
     void start() override;
 
   private:
-    // Whether network `id` has an ad of the kind ready; no network is linked into this build.
+    // Whether network `id` is initialised; no network is linked into this build.
     bool network_ready(std::int32_t id) const;
+    // Asks the chosen network for an interstitial / a rewarded video; a network that is not
+    // ready ends the attempt there.
+    void request_interstitial();
+    void request_video();
+    // The interstitial's video form: the rewarded chain with the reward off.
+    void interstitial_video();
 };
 
 void register_ads_components(class Registry& registry);
