@@ -134,6 +134,7 @@ class home : public Component {
     void turn_page(std::string_view pages, int from, int step);
     void page(std::string_view from, std::string_view to);
     void buy(const Purchase& p);
+    void open_bought(const Purchase& p);
     void back_key();
     void banner(bool shown);
     void show(std::string_view name, bool shown) { panels_.show(name, shown); }

@@ -78,6 +78,12 @@ void home::unlock_button2() {
 
 void home::buy(const Purchase& p) {
     coin_count = prefs::get_int("starkey");
+    // A mode already bought is never paid for twice ("p1" can be opened whatever the state):
+    // it just opens.
+    if (prefs::get_int(p.mark) == 1) {
+        open_bought(p);
+        return;
+    }
     if (coin_count < p.price) {
         for (const char* name : p.unlock) {
             if (name != nullptr) show(name, false);
@@ -89,6 +95,10 @@ void home::buy(const Purchase& p) {
     show_balance(coin_count);
     prefs::set_int("starkey", coin_count);
     prefs::set_int(p.mark, 1);
+    open_bought(p);
+}
+
+void home::open_bought(const Purchase& p) {
     set_look(p.button, p.look);
     for (const char* name : p.prompts) {
         if (name != nullptr) show(name, false);
