@@ -21,6 +21,15 @@ DesktopHost::DesktopHost(std::unique_ptr<HostRecords> records, DesktopHostConfig
     if (!config_.today) config_.today = utc_today;
 }
 
+void DesktopHost::app_started(bool at_startup_scene) {
+    overlay_.close_leaderboards();
+    if (at_startup_scene) {
+        overlay_.show_splash();
+    } else {
+        overlay_.hide_splash();
+    }
+}
+
 HostValue DesktopHost::call(std::string_view method, const std::vector<HostValue>& args) {
     if (config_.failing && config_.failing()) {
         throw HostError("host: " + std::string(method) + " failed (the host is set to fail)");

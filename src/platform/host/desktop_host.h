@@ -38,6 +38,9 @@ class DesktopHost : public HostActivity {
 
     // The splash, shown while the app starts up, until "hideSplashView".
     void show_splash() { overlay_.show_splash(); }
+    // The app (re)starts: nothing of an earlier run stays on the screen, and the splash shows
+    // when the app opens on its start-up scene, whose controller has it removed.
+    void app_started(bool at_startup_scene);
 
     // What the render system draws above the game and the input system hands presses to.
     HostOverlay& overlay() { return overlay_; }

@@ -104,6 +104,16 @@ TEST_F(DesktopHostTest, LeaderboardsOpenWithTheKeptScoresAndTheSplashGoesOnReque
     EXPECT_TRUE(host->overlay().leaderboards_shown());
 }
 
+TEST_F(DesktopHostTest, AnAppStartShowsTheSplashOnlyAtTheStartUpScene) {
+    auto host = make_host();
+    host->call("onShowLeaderboardsRequested", {});
+    host->app_started(true);
+    EXPECT_TRUE(host->overlay().splash_shown());
+    EXPECT_FALSE(host->overlay().leaderboards_shown());
+    host->app_started(false);  // straight into a level: no controller would remove a splash
+    EXPECT_FALSE(host->overlay().shown());
+}
+
 TEST_F(DesktopHostTest, CallsItCannotAnswerThrowHostError) {
     auto host = make_host();
     host->call("onSignInButtonClicked", {});
