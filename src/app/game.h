@@ -1,9 +1,19 @@
 // The registry of every component type and class-wide value of the program, built once.
 #pragma once
 
+#include "platform/physics/physics_world.h"
+
 namespace brimwell {
 
 class Registry;
+
+// The physics of every level. A view is 70 units across, so gravity is stronger than Earth's
+// in those units: sugar should pour and roll briskly, not drift.
+inline PhysicsWorldDef game_physics() {
+    PhysicsWorldDef def;
+    def.gravity = {0, -30};
+    return def;
+}
 
 // The game's registry. Built on first use, before any class-wide value changes, so that the
 // values it records as first values are the program's starting ones.

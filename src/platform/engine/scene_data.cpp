@@ -278,7 +278,8 @@ struct SceneData::Impl {
                 throw DataError(ctx.file + ": object \"" + at + "\": template \"" + name +
                                 "\": " + e.what());
             }
-            if (!spec.contains("name")) obj->set_name(name);
+            // Unnamed here, it keeps the name its template gives its root, else the
+            // template's own name.
         } else {
             obj = std::make_shared<GameObject>(engine, "");
         }

@@ -10,7 +10,8 @@
 // and a scene as { "objects": [ ... ] }. An object may instead start from a template:
 //   { "template": "cup", "name": "cup_red", "position": [...],
 //     "components": [ { "type": "Cup", "m_color": "#d9534f" } ] }
-// where a listed component that the template already has gets the given fields changed, and
+// which takes the name given, else the name the template's root has, else the template's
+// name; a listed component that the template already has gets the given fields changed, and
 // any other is added. Object references in fields are paths of names: in a scene from its
 // top level (the first name anywhere, as finds do), in a template from its root ("." is the
 // root itself); inactive objects count.

@@ -323,14 +323,16 @@ std::unique_ptr<RenderSystem> RenderSystem::create(const RenderConfig& config) {
 
 void RenderSystem::render(Engine& engine) {
     impl_->last_engine = &engine;
+    if (impl_->window == nullptr && !impl_->config.draw_every_frame) return;
     impl_->draw_frame(engine);
     if (impl_->window != nullptr) SDL_RenderPresent(impl_->renderer);
 }
 
 Picture RenderSystem::capture() {
     // A window's back buffer is undefined after presenting, so the frame is drawn again.
-    if (impl_->window != nullptr && impl_->last_engine != nullptr)
-        impl_->draw_frame(*impl_->last_engine);
+    // An off-screen picture drawn only on demand is drawn now.
+    const bool stale = impl_->window != nullptr || !impl_->config.draw_every_frame;
+    if (stale && impl_->last_engine != nullptr) impl_->draw_frame(*impl_->last_engine);
     Picture p;
     const Vec2 s = impl_->screen();
     p.width = static_cast<int>(s.x);

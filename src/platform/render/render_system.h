@@ -33,6 +33,9 @@ struct RenderConfig {
     std::filesystem::path data_dir{};  // holds sprites.json; empty: an empty catalogue
     std::string font_path{};           // the render.font setting; empty: DejaVu Sans
     std::string title = "Brimwell";
+    // Off-screen only: false draws the picture only when it is captured (a headless run's
+    // `shot`), not every frame, so that long headless runs cost no drawing.
+    bool draw_every_frame = true;
 };
 
 // A material as the catalogue lists it: a colour that the renderers naming it multiply with
