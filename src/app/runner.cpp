@@ -13,9 +13,11 @@
 #include "platform/engine/scene_data.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/net/reachability.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/text_box.h"
 
 namespace brimwell {
 namespace {
@@ -249,7 +251,17 @@ class Runner {
                 throw ScriptError{"cannot write " + line.rest(1) + ": " + log::last_line()};
             }
         } else if (cmd == "type") {
-            throw ScriptError{"type is not available yet: it comes with the text box widget"};
+            need(line, 2);
+            GameObject& o = object_at(line[1]);
+            auto* box = o.get_component<UiTextBox>();
+            if (box == nullptr) throw ScriptError{o.path() + " is not a text box"};
+            if (!o.active_in_hierarchy()) {
+                throw ScriptError{"cannot type into " + o.path() + ": it is not shown"};
+            }
+            // As a player does: a tap on the box, the old text away, the new text typed.
+            box->focus();
+            box->clear();
+            box->insert(line.rest(2));
         } else {
             throw ScriptError{"unknown command \"" + cmd + "\""};
         }
@@ -272,6 +284,14 @@ class Runner {
     void set_value(const std::string& name, const std::string& value) {
         if (const ValueInfo* v = app_.registry().find_value(name)) {
             if (!v->set(value)) throw ScriptError{"\"" + value + "\" does not fit " + name};
+            return;
+        }
+        if (name == "platform.internet") {
+            // Pins what the platform reports as internet reachability, for the ad engine.
+            if (value != "true" && value != "false") {
+                throw ScriptError{"platform.internet takes true or false, got " + value};
+            }
+            net::set_internet_override(value == "true");
             return;
         }
         if (name.rfind("settings.", 0) == 0) {
@@ -338,6 +358,7 @@ class Runner {
         if (w == "timescale") return format_float(engine().clock().time_scale);
         if (w == "log") return log::last_line();
         if (w == "quit") return engine().quit_requested() ? "true" : "false";
+        if (w == "platform.internet") return net::internet_reachable() ? "true" : "false";
         if (w == "grains") {
             return std::to_string(engine().count_components("edit_dynamic_particle") +
                                   engine().count_components("Sugar"));

@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/text_box.h"
 
 namespace brimwell {
 namespace {
@@ -21,7 +22,17 @@ void handle(const SDL_Event& e, Engine& engine, RenderSystem& window, Input& inp
         case SDL_QUIT:
             engine.quit();
             break;
+        case SDL_TEXTINPUT:
+            if (UiTextBox* box = UiTextBox::focused_box()) box->insert(e.text.text);
+            break;
         case SDL_KEYDOWN:
+            // While a text box has the keyboard, Backspace erases (held, it repeats) and Return
+            // ends the typing.
+            if (UiTextBox* box = UiTextBox::focused_box()) {
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_BACKSPACE) box->erase_back();
+                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) box->blur();
+            }
             if (e.key.repeat != 0) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 input.press_back();

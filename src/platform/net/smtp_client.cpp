@@ -117,12 +117,14 @@ SendResult send_mail(const SmtpRelay& relay, const Mail& mail) {
     return send(relay, mail, nullptr);
 }
 
-MailSend::MailSend(SmtpRelay relay, Mail mail) {
+MailSend::MailSend(SmtpRelay relay, Mail mail, Finished finished) {
     init_curl_once();  // on the starting thread, before any transfer thread runs
-    thread_ = std::thread([this, relay = std::move(relay), mail = std::move(mail)] {
-        result_ = send(relay, mail, &cancel_);
-        done_.store(true, std::memory_order_release);
-    });
+    thread_ = std::thread(
+        [this, relay = std::move(relay), mail = std::move(mail), finished = std::move(finished)] {
+            result_ = send(relay, mail, &cancel_);
+            if (finished) finished(result_);
+            done_.store(true, std::memory_order_release);
+        });
 }
 
 MailSend::~MailSend() {

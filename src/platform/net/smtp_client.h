@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -40,7 +41,11 @@ SendResult send_mail(const SmtpRelay& relay, const Mail& mail);
 // (within about a second) and waits for the thread.
 class MailSend {
   public:
-    MailSend(SmtpRelay relay, Mail mail);
+    // Called on the send's own thread when the send has ended, before done() turns true; it
+    // must only do what is safe on any thread (write the log, say).
+    using Finished = std::function<void(const SendResult&)>;
+
+    MailSend(SmtpRelay relay, Mail mail, Finished finished = {});
     ~MailSend();
     MailSend(const MailSend&) = delete;
     MailSend& operator=(const MailSend&) = delete;

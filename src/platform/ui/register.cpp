@@ -12,6 +12,7 @@
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/root.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text_box.h"
 
 namespace brimwell {
 
@@ -117,6 +118,13 @@ void register_ui_components(Registry& registry) {
     bar.fields.push_back(color_field<UiProgressBar>());
     TypeBuilder<UiProgressBar>(bar).field<std::int32_t>("depth", &UiProgressBar::depth);
     registry.add_type(std::move(bar));
+
+    registry.add<UiTextBox>("UiTextBox")
+        .field<UiLabel>("label", &UiTextBox::label, "UiLabel")
+        .field("size", &UiTextBox::size)
+        .field("max_length", &UiTextBox::max_length)
+        .field<std::int32_t>("depth", &UiTextBox::depth)
+        .op("focus", &UiTextBox::focus);
 }
 
 }  // namespace brimwell

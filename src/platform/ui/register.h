@@ -6,6 +6,7 @@
 //   UiButton      normal_sprite, size, on_click ("TYPE.OPERATION"), target (object path)
 //   UiProgressBar value, width, height, back_sprite, fill_sprite, back_color, fill_color,
 //                 color, depth
+//   UiTextBox     label (path of a UiLabel), size, max_length, depth; operation "focus"
 // A button's on_click is checked as the data is read: one that names no registered type or
 // operation fails the scene or template. Register the game's scripts in the same registry
 // (in any order) before loading data.

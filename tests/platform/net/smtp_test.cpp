@@ -311,11 +311,15 @@ TEST(MailSendThread, RunsBesideTheCallerAndReportsTheEnd) {
     r.host = "127.0.0.1";
     r.port = silent.port();
     r.timeout_ms = 1500;
-    MailSend send(r, feedback("hello"));
+    std::string told;  // written on the send's thread, read after done()
+    MailSend send(r, feedback("hello"), [&told](const SendResult& result) {
+        told = result.ok ? "success" : "Error " + result.error;
+    });
     EXPECT_FALSE(send.done());  // the relay has not answered, and the caller goes on
     while (!send.done())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(send.result().ok);
+    EXPECT_EQ(told, "Error " + send.result().error);
     EXPECT_NE(send.result().error.find("imeout"), std::string::npos) << send.result().error;
 }
 
