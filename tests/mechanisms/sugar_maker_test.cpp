@@ -146,6 +146,15 @@ TEST_F(SugarMakerTest, OnTheFirstLevelPouringWaitsForTheTutorial) {
     EXPECT_NEAR(made[0].time - ok, 1.0 / 60 + 2 + 0.08, kFrame + 1e-4);
 }
 
+TEST_F(SugarMakerTest, OnTheFirstLevelASceneWithoutTheTutorialPoursAtOnce) {
+    level::level_ = 1;
+    ASSERT_TRUE(engine.load_scene_now("sugar_maker"));
+    engine.find("tutorial-Panel")->set_active(false);
+    maker = engine.find("maker")->get_component<SugarMaker>();
+    run(3);
+    EXPECT_FALSE(made.empty());
+}
+
 TEST_F(SugarMakerTest, OnOtherLevelsTheTutorialPanelIsHidden) {
     frame();
     EXPECT_FALSE(engine.find_any("tutorial-Panel")->active_self());
