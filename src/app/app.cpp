@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/engine/registry.h"
+#include "platform/host/desktop_host.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
@@ -22,18 +23,28 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     settings::install(&settings_);
     prefs_ = PrefStore::open(options_.prefs_file);
     prefs::install(prefs_.get());
+    // The desktop stands in for the phone's host activity, headless runs too; its file lies
+    // beside the store, so every --prefs file has a host of its own.
+    DesktopHostConfig host;
+    host.player_name = [this] { return settings_.host.player_name; };
+    host.failing = [this] { return settings_.host.fail; };
+    host_ = std::make_unique<DesktopHost>(HostRecords::open(host_file_beside(options_.prefs_file)),
+                                          std::move(host));
+    host::install(host_.get());
     RenderConfig picture;
     picture.window = !options_.headless;
     picture.fullscreen = options_.fullscreen;
     picture.data_dir = options_.data_dir;
     if (auto font = settings_.get("render.font")) picture.font_path = *font;
     picture_ = RenderSystem::create(picture);
+    if (picture_) picture_->set_overlay(&host_->overlay());
     make_engine();
 }
 
 App::~App() {
     engine_.reset();
     picture_.reset();
+    host::install(nullptr);
     prefs::install(nullptr);
     settings::install(nullptr);
 }
@@ -55,7 +66,9 @@ void App::make_engine() {
 
 bool App::start(std::string_view scene) {
     make_engine();
-    return engine_->load_scene_now(scene.empty() ? kStartupScene : scene);
+    const std::string_view name = scene.empty() ? kStartupScene : scene;
+    host_->app_started(name == kStartupScene);
+    return engine_->load_scene_now(name);
 }
 
 std::filesystem::path find_data_dir(const std::filesystem::path& given) {

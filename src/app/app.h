@@ -14,6 +14,7 @@
 
 namespace brimwell {
 
+class DesktopHost;
 class PrefStore;
 class Registry;
 class RenderSystem;
@@ -46,6 +47,8 @@ class App {
     RenderSystem* picture() { return picture_.get(); }
     Settings& settings() { return settings_; }
     PrefStore& prefs() { return *prefs_; }
+    // The desktop host the game's host calls reach (its file beside the preference store).
+    DesktopHost& host() { return *host_; }
     const Registry& registry() const { return registry_; }
     const AppOptions& options() const { return options_; }
 
@@ -57,6 +60,7 @@ class App {
     Services* services_;
     Settings settings_;
     std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<RenderSystem> picture_;
     std::unique_ptr<Engine> engine_;
 };
