@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/runner.h"
 #include "app/window_loop.h"
+#include "level/level_names.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_data.h"
 #include "platform/engine/services.h"
@@ -41,8 +42,8 @@ int check_data(const std::filesystem::path& data_dir) {
     return 0;
 }
 
-int run_headless(App& app, int frames) {
-    if (!app.start()) return 2;
+int run_headless(App& app, const std::string& scene, int frames) {
+    if (!app.start(scene)) return 2;
     for (int i = 0; i < frames && !app.engine().quit_requested(); ++i) {
         app.engine().frame(1.0f / 60.0f);
     }
@@ -54,6 +55,8 @@ int run_headless(App& app, int frames) {
 int main(int argc, char** argv) {
     CLI::App cli{"Brimwell: pour sugar, draw lines, fill the cups."};
     std::string data, prefs_file, settings_file, script;
+    std::string scene;
+    std::int32_t level_no = 0, mode = 0;
     std::uint32_t seed = 0;
     bool headless = false, check = false, fullscreen = false;
     cli.set_version_flag("--version", std::string("brimwell ") + version());
@@ -65,6 +68,10 @@ int main(int argc, char** argv) {
     cli.add_option("--script", script, "Run a scenario file (with --headless)");
     cli.add_flag("--check-data", check, "Load every scene and template and report every problem");
     cli.add_flag("--fullscreen", fullscreen, "Start full-screen");
+    cli.add_option("--level", level_no, "Start level N of the mode (mode 1 unless --mode)");
+    cli.add_option("--mode", mode, "The mode of --level or --scene: 1 and 2 free, 3 timed, 4 sugar")
+        ->check(CLI::Range(1, 4));
+    cli.add_option("--scene", scene, "Start at this scene (a level scene plays as its level)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -73,6 +80,20 @@ int main(int argc, char** argv) {
 
     const auto data_dir = find_data_dir(data);
     if (check) return check_data(data_dir);
+
+    // A level chosen on the command line plays as if picked in its mode's level select.
+    if (level_no != 0 || mode != 0) {
+        if (mode == 0) mode = 1;
+        if (level_no == 0) level_no = level_of_scene(mode, scene);
+        if (level_no < 1 || level_no > last_level(mode)) {
+            std::cerr << "brimwell: mode " << mode << " has no level "
+                      << (scene.empty() ? std::to_string(level_no) : scene) << " (levels 1 to "
+                      << last_level(mode) << ")\n";
+            return 2;
+        }
+        if (scene.empty()) scene = level_scene_name(mode, level_no);
+        choose_level(mode, level_no);
+    }
 
     if (!script.empty() && !headless) {
         std::cerr << "brimwell: --script runs headless; add --headless\n";
@@ -94,7 +115,7 @@ int main(int argc, char** argv) {
             std::cerr << "brimwell: cannot open the game window: " << log::last_line() << "\n";
             return 1;
         }
-        if (!app.start()) return 2;
+        if (!app.start(scene)) return 2;
         return run_window_loop(app, *app.picture());
     }
     App app(game_registry(), options);
@@ -107,5 +128,5 @@ int main(int argc, char** argv) {
         }
         return run_scenario(app, in, script, std::cout, std::cerr);
     }
-    return run_headless(app, 300);
+    return run_headless(app, scene, 300);
 }

@@ -40,6 +40,33 @@ std::int32_t current_level() {
     }
 }
 
+void choose_level(std::int32_t mode, std::int32_t n) {
+    home::mode_no = mode;
+    switch (mode) {
+        case 1:
+            level::level_ = n;
+            break;
+        case 2:
+            level1::level1_ = n;
+            break;
+        case 3:
+            level2::level2_ = n;
+            break;
+        case 4:
+            level3::level3_ = n;
+            break;
+        default:
+            break;
+    }
+}
+
+std::int32_t level_of_scene(std::int32_t mode, std::string_view name) {
+    for (std::int32_t n = 1; n <= last_level(mode); ++n) {
+        if (level_scene_name(mode, n) == name) return n;
+    }
+    return 0;
+}
+
 void raise_current_level() {
     switch (home::mode_no) {
         case 1:
