@@ -32,9 +32,7 @@ class MovingLineTest : public PiecesTest {
     }
 
     control_line& control() { return *engine.find("control")->get_component<control_line>(); }
-    SpriteRenderer& line() {
-        return *engine.find("green_control/line")->get_component<SpriteRenderer>();
-    }
+    SpriteRenderer& line() { return *engine.find_any("line")->get_component<SpriteRenderer>(); }
     Animation& clip_player() { return *engine.find("green_control")->get_component<Animation>(); }
     float line_x() { return engine.find("green_control")->transform().position().x; }
 };
@@ -130,6 +128,16 @@ TEST_F(MovingLineTest, APausedGameHoldsTheLineAndItsStop) {
     engine.set_time_scale(1);
     frames(60);
     EXPECT_FALSE(clip_player().is_playing());
+}
+
+TEST_F(MovingLineTest, ASceneWithoutTheControlObjectSaysSoAndStillShowsTheSecondLook) {
+    engine.find("green_control")->set_name("elsewhere");
+    frames(1);
+    EXPECT_NE(log::last_line().find("\"green_control\""), std::string::npos) << log::last_line();
+    control_line::move = true;
+    frames(90);
+    EXPECT_EQ(log::last_line(), "jkd");
+    EXPECT_EQ(line().sprite, "line_moving");
 }
 
 TEST_F(MovingLineTest, ALevelSceneStartsWithItsLineAtRest) {

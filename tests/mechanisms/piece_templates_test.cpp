@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "level/cup.h"
 #include "level/grain_color.h"
 #include "level/sugar_emitter.h"
 #include "level/sugar_maker.h"
@@ -88,6 +89,28 @@ TEST_F(PieceTemplatesTest, TheSecondEmittersGrainsShowWhetherACupWillTakeThem) {
     // Both live as long as a grain of the second emitter does.
     EXPECT_EQ(counted.get_component<edit_dynamic_particle>()->m_dead,
               counted.get_component<Sugar>()->m_dead);
+}
+
+TEST_F(PieceTemplatesTest, ACupTakesTheCountedGrainsOfTheSecondEmitterOnly) {
+    // A cup places itself at (-0.5, 2) within its holder.
+    GameObject& holder = engine.create_object("cup_holder");
+    holder.transform().set_position({0.5f, -8, 0});
+    GameObject& cup = engine.create_object("cup", &holder);
+    auto& area = cup.add_component<BoxCollider2D>();
+    area.set_size({6, 2});
+    area.set_trigger(true);
+    GameObject& label = engine.create_object("count", &cup);
+    auto& text = label.add_component<TextMesh>();
+    Cup& c = cup.add_component<Cup>();
+    c.m_text = label.get_handle<TextMesh>();
+    c.m_need = 10;
+    make("piece_sugar", {-1, 0});
+    make("piece_sugar_loose", {1, 0});
+    frames(90);
+    EXPECT_EQ(c.m_need, 9);
+    EXPECT_EQ(text.text, "9");
+    EXPECT_EQ(engine.count_components("edit_dynamic_particle"), 0);
+    EXPECT_EQ(engine.count_components("Sugar"), 1);
 }
 
 TEST_F(PieceTemplatesTest, GrainsFallingThroughTheChangersTakeTheirColours) {
