@@ -1,4 +1,5 @@
-// Makes the components of the level pieces: line drawing, moving lines, changers, teleports, wind, wheels known to the scene data.
+// Makes the level pieces known to the scene data: line drawing, moving lines, changers,
+// teleports, wind, wheels and rotators, and the second emitter with its grains.
 #pragma once
 
 namespace brimwell {
