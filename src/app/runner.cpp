@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "menu/array_prefs.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_data.h"
 #include "platform/input/input.h"
@@ -16,7 +17,10 @@
 #include "platform/net/reachability.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
+#include "platform/render/renderers.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text_box.h"
 
 namespace brimwell {
@@ -171,6 +175,18 @@ class Runner {
                 throw ScriptError{"pref-int needs a 32-bit integer, got " + line[2]};
             }
             prefs::set_int(line[1], static_cast<std::int32_t>(*v));
+        } else if (cmd == "pref-ints") {
+            // pref-ints KEY LENGTH [INDEX ...]: an int-array preference of LENGTH zeros with
+            // a 1 at each INDEX, as the unlock lists hold them.
+            need(line, 3);
+            std::vector<std::int32_t> list(static_cast<std::size_t>(count(line[2])), 0);
+            for (std::size_t i = 3; i < line.size(); ++i) {
+                const long at = count(line[i]);
+                if (at >= static_cast<long>(list.size()))
+                    throw ScriptError{"pref-ints: index " + line[i] + " is past the list's end"};
+                list[static_cast<std::size_t>(at)] = 1;
+            }
+            ArrayPrefs::set_int_array(line[1], list);
         } else if (cmd == "pref-text") {
             need(line, 2);
             prefs::set_text(line[1], line.rest(2));
@@ -369,6 +385,15 @@ class Runner {
             return text.empty() ? std::to_string(prefs::get_int(arg)) : text;
         }
         if (w == "has-pref") return prefs::has_key(arg) ? "true" : "false";
+        if (w == "pref-entry") {
+            // pref-entry KEY INDEX: one entry of an int-array preference, "none" past its end.
+            if (to - from != 3) throw ScriptError{"pref-entry needs KEY INDEX"};
+            const auto list = ArrayPrefs::get_int_array(line[from + 1]);
+            const long at = count(line[from + 2]);
+            return at < static_cast<long>(list.size())
+                       ? std::to_string(list[static_cast<std::size_t>(at)])
+                       : "none";
+        }
         if (w == "active") {
             GameObject* o = engine().find_any(arg);
             return o != nullptr && o->active_self() ? "true" : "false";
@@ -389,8 +414,17 @@ class Runner {
                 throw ScriptError{tf.substr(0, dot) + " has no field " + tf.substr(dot + 1)};
             return format_field_value(f->get(*c));
         }
-        if (w == "text" || w == "sprite") {
-            throw ScriptError{w + " is not available yet: it comes with the widget system"};
+        if (w == "text") {
+            GameObject& o = object_at(arg);
+            if (auto* label = o.get_component<UiLabel>()) return label->text();
+            if (auto* mesh = o.get_component<TextMesh>()) return mesh->text;
+            throw ScriptError{o.path() + " shows no text (no UiLabel or TextMesh)"};
+        }
+        if (w == "sprite") {
+            GameObject& o = object_at(arg);
+            if (auto* sprite = o.get_component<UiSprite>()) return sprite->sprite_name;
+            if (auto* r = o.get_component<SpriteRenderer>()) return r->sprite;
+            throw ScriptError{o.path() + " shows no sprite (no UiSprite or SpriteRenderer)"};
         }
         if (w.rfind("settings.", 0) == 0) {
             auto v = app_.settings().get(w.substr(9));

@@ -56,6 +56,13 @@ TEST(PrefStoreKill, LastReportedValueSurvivesSigkill) {
             count_until_killed(file, pipe_ends[1]);
         }
         close(pipe_ends[1]);
+        // Every other round waits for the child's first report before the random delay, so
+        // that enough kills land among the writes however slowly a loaded machine starts
+        // the child; the rounds between may kill it before it writes at all.
+        int32_t reported = stored;
+        int32_t value = 0;
+        if (round % 2 == 0 && read(pipe_ends[0], &value, sizeof value) == sizeof value)
+            reported = value;
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
@@ -64,8 +71,6 @@ TEST(PrefStoreKill, LastReportedValueSurvivesSigkill) {
             << "the child ended on its own, status " << status;
 
         // The write end closed with the child, so this reads to the end of what it reported.
-        int32_t reported = stored;
-        int32_t value = 0;
         while (read(pipe_ends[0], &value, sizeof value) == sizeof value)
             reported = value;
         close(pipe_ends[0]);
