@@ -117,14 +117,19 @@ TEST_F(PieceTemplatesTest, GrainsFallingThroughTheChangersTakeTheirColours) {
     make("piece_changer_red", {0, 0});
     make("piece_changer_red", {6, 0});
     make("piece_sugar_changer_blue", {6, -6});
+    make("piece_changer_red", {-6, 0});
+    GameObject& poured = make("dp", {-6, 4});
     GameObject& counted = make("piece_sugar", {0, 4});
     GameObject& loose = make("piece_sugar_loose", {6, 4});
     frames(120);
+    ASSERT_LT(poured.transform().position().y, -8);
     ASSERT_LT(counted.transform().position().y, -8);
     ASSERT_LT(loose.transform().position().y, -8);
     const Color red = material("red");
     EXPECT_TRUE(same_color(counted.get_component<edit_dynamic_particle>()->getColor(), red));
     EXPECT_EQ(counted.get_component<SpriteRenderer>()->drawn_color(), red);
+    EXPECT_TRUE(same_color(poured.get_component<edit_dynamic_particle>()->getColor(), red));
+    EXPECT_EQ(poured.get_component<SpriteRenderer>()->drawn_color(), red);
     // The red changer is not for this kind; the blue one is.
     const Color blue = material("blue");
     EXPECT_TRUE(same_color(loose.get_component<Sugar>()->getColor(), blue));
@@ -173,16 +178,16 @@ TEST_F(PieceTemplatesTest, TheWindZonesPushTheSugarEmittersGrains) {
     engine.system<PhysicsWorld>()->set_gravity({0, 0});
     make("piece_wind", {0, 0});
     make("piece_wind_right", {20, 0});
-    GameObject& up = make("piece_sugar", {0, 0});
-    GameObject& right = make("piece_sugar", {20, 0});
-    // Only the sugar emitter's grains are pushed; these stand in for them.
-    up.set_name("dp(Clone)");
-    right.set_name("dp(Clone)");
+    GameObject& up = make("dp", {0, 0});
+    GameObject& right = make("dp", {20, 0});
+    GameObject& second = make("piece_sugar", {2, 3});
     frames(2);
     // One step of the push, less the grain's own drag over that step.
     const float drag = 1 + kFrame * up.get_component<Rigidbody2D>()->linear_drag();
     EXPECT_NEAR(up.get_component<Rigidbody2D>()->velocity().y, 1100 * kFrame / drag, 1e-3f);
     EXPECT_NEAR(right.get_component<Rigidbody2D>()->velocity().x, 300 * kFrame / drag, 1e-3f);
+    // The second emitter's grains are not pushed.
+    EXPECT_EQ(second.get_component<Rigidbody2D>()->velocity(), (Vec2{0, 0}));
 }
 
 TEST_F(PieceTemplatesTest, TheWheelsPaddlesTurnWithIt) {
