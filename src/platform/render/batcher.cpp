@@ -17,15 +17,48 @@ void Batcher::use(SDL_Texture* texture) {
     texture_ = texture;
 }
 
+namespace {
+
+bool upright(const SDL_FPoint (&c)[4]) {
+    return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x &&
+           c[0].x < c[1].x && c[0].y < c[3].y;
+}
+
+}  // namespace
+
 void Batcher::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4],
                    SDL_Color color) {
+    SDL_FPoint at[4] = {corners[0], corners[1], corners[2], corners[3]};
+    SDL_FPoint tex[4] = {uv[0], uv[1], uv[2], uv[3]};
+    if (upright(corners)) {
+        const float x0 = corners[0].x, x1 = corners[1].x, y0 = corners[0].y, y1 = corners[3].y;
+        const float cx0 = std::max(x0, clip_.x), cx1 = std::min(x1, clip_.x + clip_.w);
+        const float cy0 = std::max(y0, clip_.y), cy1 = std::min(y1, clip_.y + clip_.h);
+        if (cx0 >= cx1 || cy0 >= cy1) return;
+        if (cx0 != x0 || cx1 != x1 || cy0 != y0 || cy1 != y1) {
+            const auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+            const float u0 = lerp(uv[0].x, uv[1].x, (cx0 - x0) / (x1 - x0));
+            const float u1 = lerp(uv[0].x, uv[1].x, (cx1 - x0) / (x1 - x0));
+            const float v0 = lerp(uv[0].y, uv[3].y, (cy0 - y0) / (y1 - y0));
+            const float v1 = lerp(uv[0].y, uv[3].y, (cy1 - y0) / (y1 - y0));
+            at[0] = {cx0, cy0}, at[1] = {cx1, cy0}, at[2] = {cx1, cy1}, at[3] = {cx0, cy1};
+            tex[0] = {u0, v0}, tex[1] = {u1, v0}, tex[2] = {u1, v1}, tex[3] = {u0, v1};
+        }
+    }
     use(texture);
     const int first = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back({corners[i], color, uv[i]});
+        vertices_.push_back({at[i], color, tex[i]});
     // Two triangles, each corner order as SDL's software renderer recognises a rectangle.
     triangle(first, first + 1, first + 2);
     triangle(first, first + 2, first + 3);
+}
+
+void Batcher::fill(const SDL_FRect& rect, SDL_Color color) {
+    flush();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &rect);
 }
 
 void Batcher::begin_mesh(SDL_Texture* texture, int& first) {

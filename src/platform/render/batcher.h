@@ -17,9 +17,16 @@ class Batcher {
   public:
     explicit Batcher(SDL_Renderer* renderer) : renderer_(renderer) {}
 
+    // Where the quads go: an upright quad is cut to this rectangle (the camera's viewport)
+    // before SDL gets it, because SDL's software renderer scales a picture that reaches past
+    // its target through a temporary surface of the picture's whole size.
+    void set_clip(const SDL_FRect& clip) { clip_ = clip; }
     // A quad with corners in drawing order (top left, top right, bottom right, bottom left).
     void quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4],
               SDL_Color color);
+    // A rectangle of one colour, blended over what is drawn (in a software renderer a fill
+    // costs a fraction of a scaled, tinted picture).
+    void fill(const SDL_FRect& rect, SDL_Color color);
     // Triangles over vertices of the batch: `first` is the index the next vertex gets.
     void begin_mesh(SDL_Texture* texture, int& first);
     void vertex(const SDL_Vertex& v) { vertices_.push_back(v); }
@@ -37,6 +44,7 @@ class Batcher {
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
+    SDL_FRect clip_{-1e9f, -1e9f, 2e9f, 2e9f};
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int calls_ = 0;

@@ -13,7 +13,30 @@ SDL_FPoint to_fpoint(Vec2 p) {
     return {p.x, p.y};
 }
 
+// The colour of a sprite that is one plain rectangle over its whole area (no corners, edge,
+// gradient or blur), which is drawn as a fill; nullptr for any other sprite.
+const Color* flat_color(const SpriteDef& def) {
+    if (def.layers.size() != 1) return nullptr;
+    const ShapeLayer& l = def.layers.front();
+    const bool plain = l.kind == ShapeKind::Rect && l.radius <= 0 && l.rotation == 0 &&
+                       l.at.x == 0 && l.at.y == 0 && l.size.x >= def.size.x &&
+                       l.size.y >= def.size.y && l.fill.visible && l.soft <= 0 &&
+                       (l.outline_width <= 0 || l.outline.a <= 0);
+    const Color& t = l.fill.top;
+    const Color& b = l.fill.bottom;
+    if (!plain || t.r != b.r || t.g != b.g || t.b != b.b || t.a != b.a) return nullptr;
+    return &l.fill.top;
+}
+
 }  // namespace
+
+void FrameCanvas::set_view(const CameraView& view) {
+    view_ = view;
+    const ViewRect& r = view.rect;
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    parts_.batcher->set_clip(
+        {x0, y0, std::round(r.x + r.width) - x0, std::round(r.y + r.height) - y0});
+}
 
 bool FrameCanvas::visible(const SDL_FPoint (&c)[4]) const {
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
@@ -41,6 +64,15 @@ void FrameCanvas::sprite(std::string_view name, const Placement& at, Vec2 size, 
     const Vec2 bl = view_.to_pixel(at.apply({-hw, -hh, 0}));
     const SDL_FPoint corners[4] = {to_fpoint(tl), to_fpoint(tr), to_fpoint(br), to_fpoint(bl)};
     if (!visible(corners)) return;
+    if (const Color* flat = flat_color(*def)) {
+        // An upright plain rectangle (a veil, a bar) is filled: no picture to scale.
+        if (tl.y == tr.y && tl.x == bl.x && tl.x < tr.x && tl.y < bl.y) {
+            const Color c{flat->r * tint.r, flat->g * tint.g, flat->b * tint.b, flat->a * tint.a};
+            parts_.batcher->fill({tl.x, tl.y, tr.x - tl.x, bl.y - tl.y}, to_sdl_color(c));
+            ++parts_.stats->sprites;
+            return;
+        }
+    }
     const AtlasRegion* r = parts_.sprites->region(*def, (tr - tl).length(), (bl - tl).length());
     if (r == nullptr) return;
     const SDL_FPoint uv[4] = {{r->u0, r->v0}, {r->u1, r->v0}, {r->u1, r->v1}, {r->u0, r->v1}};

@@ -39,7 +39,9 @@ struct CanvasParts {
 class FrameCanvas : public Canvas {
   public:
     explicit FrameCanvas(CanvasParts parts) : parts_(parts) {}
-    void set_view(const CameraView& view) { view_ = view; }
+    // Draws through `view` from now on; quads are cut to its viewport, whole pixels as the
+    // render system clips.
+    void set_view(const CameraView& view);
 
     void sprite(std::string_view name, const Placement& at, Vec2 size, Color tint) override;
     Vec2 sprite_size(std::string_view name) const override;

@@ -68,6 +68,39 @@ class Builder {
 
 }  // namespace
 
+namespace {
+
+// Points on a straight run add triangles but no shape: a point goes when every point since
+// the last one kept lies within a quarter of a pixel of the chord that skips them. A run is cut
+// after 64 points, so the cost stays linear.
+std::vector<Vec2> straighten(const std::vector<Vec2>& pts) {
+    constexpr float kTolerance = 0.25f;
+    constexpr std::size_t kLongestRun = 64;
+    if (pts.size() < 3) return pts;
+    std::vector<Vec2> kept{pts.front()};
+    std::size_t start = 0;
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+        const Vec2 a = pts[start], b = pts[i + 1];
+        const Vec2 d = b - a;
+        const float len = d.length();
+        bool straight = i - start < kLongestRun && len > 0;
+        for (std::size_t k = start + 1; straight && k <= i; ++k) {
+            const Vec2 q = pts[k] - a;
+            const float along = (q.x * d.x + q.y * d.y) / (len * len);
+            straight =
+                along >= 0 && along <= 1 && std::fabs(q.x * d.y - q.y * d.x) <= kTolerance * len;
+        }
+        if (!straight) {
+            kept.push_back(pts[i]);
+            start = i;
+        }
+    }
+    kept.push_back(pts.back());
+    return kept;
+}
+
+}  // namespace
+
 void tessellate_line(const std::vector<Vec2>& input, float width, LineMesh& out) {
     if (input.empty()) return;
     const float half = std::max(width, 1.0f) * 0.5f;
@@ -88,6 +121,7 @@ void tessellate_line(const std::vector<Vec2>& input, float width, LineMesh& out)
         else
             pts.push_back(last);
     }
+    pts = straighten(pts);
     Builder b(out, half);
     if (pts.size() == 1) {
         b.fan(pts[0], {1, 0}, 2 * kPi);

@@ -19,8 +19,9 @@ struct LineMesh {
 };
 
 // Appends the triangles of a line `width` pixels wide through `points` to `out`. Points closer
-// than a fraction of the width to the one before are skipped (a held pointer adds many); a
-// line of one point is a round dot. Lines thinner than a pixel are drawn a pixel wide.
+// than a fraction of the width to the one before are skipped (a held pointer adds many), and so
+// are points on a straight run (within a quarter of a pixel); a line of one point is a round dot.
+// Lines thinner than a pixel are drawn a pixel wide.
 void tessellate_line(const std::vector<Vec2>& points, float width, LineMesh& out);
 
 }  // namespace brimwell

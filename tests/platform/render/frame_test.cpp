@@ -123,6 +123,24 @@ TEST_F(FrameTest, CamerasDrawInDepthOrderEachClearingOnlyItsViewport) {
     EXPECT_TRUE(near_color(p.at(1100, 360), kBlue));  // the earlier camera's picture stays
 }
 
+TEST_F(FrameTest, PicturesReachingPastTheViewportAreCutToItAndStillDrawInside) {
+    // A camera on the left half; a plain veil twice the view's size, and a star and a circle
+    // that hang over its right edge at x = 640.
+    Camera& left = world_camera(5);
+    left.viewport = {0, 0, 0.5f, 1};
+    sprite("white", {0, 0, 0}, {40, 20}, {0, 0, 0, 0.5f});
+    sprite("circle", {4.4f, 0, -1}, {2, 2}, kRed);
+    const Picture p = frame();
+    // Half black over the white background, everywhere in the viewport, nowhere beyond.
+    EXPECT_TRUE(near_color(p.at(5, 5), {0.5f, 0.5f, 0.5f, 1}, 4.0f / 255));
+    EXPECT_TRUE(near_color(p.at(400, 700), {0.5f, 0.5f, 0.5f, 1}, 4.0f / 255));
+    // The circle (centre at x 320 + 4.4 * 72 = 637 of the half-width view) is cut at the
+    // viewport's edge: red up to it, not past it.
+    EXPECT_TRUE(near_color(p.at(600, 360), kRed, 8.0f / 255));
+    EXPECT_TRUE(near_color(p.at(636, 360), kRed, 8.0f / 255));
+    EXPECT_FALSE(near_color(p.at(650, 360), kRed, 0.3f));
+}
+
 class SquareFrameTest : public RenderTest {
   protected:
     RenderConfig config() const override {

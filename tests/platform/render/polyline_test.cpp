@@ -64,6 +64,33 @@ TEST(Polyline, AHeldPointerAddsNothingAndOnePointIsADot) {
     EXPECT_LT(dense.indices.size(), 3u * 120);
 }
 
+TEST(Polyline, PointsOnAStraightRunAreMergedButACurveKeepsItsShape) {
+    // Three hundred points, three pixels apart, on a straight slant: as few triangles as the
+    // two ends give, and the same cover.
+    std::vector<Vec2> slant;
+    for (int i = 0; i < 300; ++i)
+        slant.push_back({3.0f * static_cast<float>(i), 1.5f * static_cast<float>(i)});
+    LineMesh many, two;
+    tessellate_line(slant, 8, many);
+    tessellate_line({slant.front(), slant.back()}, 8, two);
+    expect_sound(many);
+    EXPECT_LE(many.indices.size(), two.indices.size() + 3u * 12);
+    EXPECT_NEAR(area(many), area(two), area(two) * 0.002f);
+    // A half circle of radius 200 keeps its area: the chords that replace its points stray
+    // less than a quarter of a pixel.
+    std::vector<Vec2> arc;
+    for (int i = 0; i <= 400; ++i) {
+        const float a = std::numbers::pi_v<float> * static_cast<float>(i) / 400;
+        arc.push_back({200 * std::cos(a), 200 * std::sin(a)});
+    }
+    LineMesh bent;
+    tessellate_line(arc, 8, bent);
+    expect_sound(bent);
+    const float want = std::numbers::pi_v<float> * 200 * 8 + std::numbers::pi_v<float> * 16;
+    EXPECT_NEAR(area(bent), want, want * 0.01f);
+    EXPECT_LT(bent.indices.size(), 3u * 2 * 400);
+}
+
 TEST(Polyline, SharpBendsAndReversalsStayFiniteAndFilled) {
     struct Case {
         const char* what;
