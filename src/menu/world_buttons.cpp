@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menu/home.h"
+#include "menu/level_select.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_data.h"
@@ -43,6 +44,10 @@ void LevelSelectButton::on_mouse_down() {
 
 void FreePlayMap::start() {
     home::mode_no = 0;
+    level::level_ = 0;
+    level1::level1_ = 0;
+    level2::level2_ = 0;
+    level3::level3_ = 0;
 }
 
 void FreePlayMap::update() {

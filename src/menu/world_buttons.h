@@ -41,7 +41,10 @@ class LevelSelectButton : public Component {
 // The free-play map's own script. Levels started from the map play with no mode chosen, so
 // their end unlocks nothing and raises no current-level number: the map clears the mode number
 // when it opens (a mode chosen in the menu before must not be credited with a level it did not
-// play). The back key, and the map's home sign (`HomeButton`), go back to "home".
+// play), and the four current-level numbers too (level 1 of mode 1 left in `level::level_`
+// would make any level wait for the first level's tutorial, which only level 1 has; the level
+// pages set the numbers again when a level is chosen). The back key, and the map's home sign
+// (`HomeButton`), go back to "home".
 class FreePlayMap : public Component {
   protected:
     void start() override;

@@ -84,11 +84,19 @@ TEST_F(WorldButtonTest, ASignForASceneTheGameLacksStaysAndSaysSo) {
         << log::last_line();
 }
 
-TEST_F(WorldButtonTest, TheFreePlayMapClearsTheModeSoItsLevelsCountForNoMode) {
+TEST_F(WorldButtonTest, TheFreePlayMapClearsTheModeAndLevelsSoItsLevelsCountForNoMode) {
     home::mode_no = 2;
+    level::level_ = 1;
+    level1::level1_ = 7;
+    level2::level2_ = 57;
+    level3::level3_ = 3;
     engine.create_object("map").add_component<FreePlayMap>();
     frame();
     EXPECT_EQ(home::mode_no, 0);
+    EXPECT_EQ(level::level_, 0);
+    EXPECT_EQ(level1::level1_, 0);
+    EXPECT_EQ(level2::level2_, 0);
+    EXPECT_EQ(level3::level3_, 0);
 }
 
 TEST(StorePage, AddressOfTheGamesPage) {
