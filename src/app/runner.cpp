@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "level/sugar_emitter.h"
+#include "level/sugar_maker.h"
 #include "menu/array_prefs.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_data.h"
@@ -376,8 +378,12 @@ class Runner {
         if (w == "quit") return engine().quit_requested() ? "true" : "false";
         if (w == "platform.internet") return net::internet_reachable() ? "true" : "false";
         if (w == "grains") {
-            return std::to_string(engine().count_components("edit_dynamic_particle") +
-                                  engine().count_components("Sugar"));
+            // Grains of either emitter; a grain may carry both scripts and counts once.
+            std::size_t n = engine().count_components("edit_dynamic_particle");
+            for (const Sugar* s : engine().all_components<Sugar>()) {
+                if (s->game_object().get_component<edit_dynamic_particle>() == nullptr) ++n;
+            }
+            return std::to_string(n);
         }
         if (w == "count") return std::to_string(engine().count_components(arg));
         if (w == "pref") {
