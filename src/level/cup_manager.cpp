@@ -169,7 +169,10 @@ void cup_manager::replay() {
     sugar_count = 0;
     cupCount = 0;
     engine().set_time_scale(1);
-    engine().load_scene(level_scene_name(home::mode_no, current_level()));
+    // A level played with no mode chosen (from the free-play map) has no level number to
+    // name its scene by; it plays its own scene again.
+    const std::string scene = level_scene_name(home::mode_no, current_level());
+    engine().load_scene(scene.empty() ? engine().scene_name() : scene);
 }
 
 void cup_manager::replay1() {
