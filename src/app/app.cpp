@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/game.h"
+
 #include <unistd.h>
 
 #include "platform/engine/registry.h"
@@ -33,6 +35,8 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     host::install(host_.get());
     RenderConfig picture;
     picture.window = !options_.headless;
+    // Headless runs draw only for the runner's `shot`.
+    picture.draw_every_frame = !options_.headless || options_.draw_every_frame;
     picture.fullscreen = options_.fullscreen;
     picture.data_dir = options_.data_dir;
     if (auto font = settings_.get("render.font")) picture.font_path = *font;
@@ -59,7 +63,7 @@ void App::make_engine() {
     engine_ = std::make_unique<Engine>(std::move(config));
     // The order of their turns within a frame: input, physics, animations, the picture.
     engine_->add_system(std::make_unique<Input>());
-    engine_->add_system(std::make_unique<PhysicsWorld>());
+    engine_->add_system(std::make_unique<PhysicsWorld>(game_physics()));
     engine_->add_system(std::make_unique<AnimationSystem>());
     if (picture_) engine_->attach_system(*picture_);
 }

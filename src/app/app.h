@@ -30,6 +30,9 @@ struct AppOptions {
     std::uint32_t seed = 0;
     bool headless = true;
     bool fullscreen = false;
+    // Headless runs draw only for the runner's `shot`; true draws every frame, as a window
+    // does (the level benchmark measures that).
+    bool draw_every_frame = false;
 };
 
 class App {
