@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/soft_raster.h"
+
 namespace brimwell {
 
 SDL_Color to_sdl_color(Color c) {
@@ -54,8 +56,42 @@ void Batcher::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const S
     triangle(first, first + 2, first + 3);
 }
 
-void Batcher::fill(const SDL_FRect& rect, SDL_Color color) {
+bool Batcher::settle() {
     flush();
+    if (surface_ == nullptr || surface_->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface_)) {
+        return false;
+    }
+    SDL_RenderFlush(renderer_);
+    return true;
+}
+
+namespace {
+
+PixelTarget pixels_of(SDL_Surface* s, const SDL_FRect& clip) {
+    PixelTarget t;
+    t.pixels = static_cast<std::uint32_t*>(s->pixels);
+    t.pitch = s->pitch / 4;
+    t.x0 = std::max(0, static_cast<int>(std::lround(clip.x)));
+    t.y0 = std::max(0, static_cast<int>(std::lround(clip.y)));
+    t.x1 = std::min(s->w, static_cast<int>(std::lround(clip.x + clip.w)));
+    t.y1 = std::min(s->h, static_cast<int>(std::lround(clip.y + clip.h)));
+    return t;
+}
+
+}  // namespace
+
+void Batcher::line(const LineMesh& mesh, float edge, SDL_Color color) {
+    if (!settle()) return;
+    blend_line_triangles(pixels_of(surface_, clip_), mesh.positions, mesh.across, mesh.indices,
+                         edge, {color.r, color.g, color.b, color.a});
+}
+
+void Batcher::fill(const SDL_FRect& rect, SDL_Color color) {
+    if (settle()) {
+        blend_rect(pixels_of(surface_, clip_), rect.x, rect.y, rect.w, rect.h,
+                   {color.r, color.g, color.b, color.a});
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &rect);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/render/polyline.h"
 
 namespace brimwell {
 
@@ -15,7 +16,11 @@ SDL_Color to_sdl_color(Color c);
 
 class Batcher {
   public:
-    explicit Batcher(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `direct`: the off-screen picture the renderer draws into, where fills and lines are
+    // drawn straight into its pixels (SDL's software renderer is many times slower at
+    // them); nullptr for a window, where SDL draws everything.
+    explicit Batcher(SDL_Renderer* renderer, SDL_Surface* direct = nullptr)
+        : renderer_(renderer), surface_(direct) {}
 
     // Where the quads go: an upright quad is cut to this rectangle (the camera's viewport)
     // before SDL gets it, because SDL's software renderer scales a picture that reaches past
@@ -27,6 +32,11 @@ class Batcher {
     // A rectangle of one colour, blended over what is drawn (in a software renderer a fill
     // costs a fraction of a scaled, tinted picture).
     void fill(const SDL_FRect& rect, SDL_Color color);
+    // Whether lines go straight into the picture (line()) rather than through SDL.
+    bool direct() const { return surface_ != nullptr; }
+    // A line's triangles in `color`, straight into the off-screen picture, their alpha
+    // fading over the outer `edge` share of either side. Only when direct().
+    void line(const LineMesh& mesh, float edge, SDL_Color color);
     // Triangles over vertices of the batch: `first` is the index the next vertex gets.
     void begin_mesh(SDL_Texture* texture, int& first);
     void vertex(const SDL_Vertex& v) { vertices_.push_back(v); }
@@ -41,8 +51,11 @@ class Batcher {
 
   private:
     void use(SDL_Texture* texture);
+    // Sends what is collected and lets SDL finish drawing, so that the pixels are current.
+    bool settle();
 
     SDL_Renderer* renderer_;
+    SDL_Surface* surface_;
     SDL_Texture* texture_ = nullptr;
     SDL_FRect clip_{-1e9f, -1e9f, 2e9f, 2e9f};
     std::vector<SDL_Vertex> vertices_;

@@ -66,7 +66,11 @@ void FrameCanvas::sprite(std::string_view name, const Placement& at, Vec2 size, 
     if (!visible(corners)) return;
     if (const Color* flat = flat_color(*def)) {
         // An upright plain rectangle (a veil, a bar) is filled: no picture to scale.
-        if (tl.y == tr.y && tl.x == bl.x && tl.x < tr.x && tl.y < bl.y) {
+        // (Upright within a hundredth of a pixel: turns that came to rest at 0 leave a trace.)
+        constexpr float kFlat = 0.01f;
+        if (std::fabs(tl.y - tr.y) < kFlat && std::fabs(tl.x - bl.x) < kFlat &&
+            std::fabs(br.x - tr.x) < kFlat && std::fabs(br.y - bl.y) < kFlat && tl.x < tr.x &&
+            tl.y < bl.y) {
             const Color c{flat->r * tint.r, flat->g * tint.g, flat->b * tint.b, flat->a * tint.a};
             parts_.batcher->fill({tl.x, tl.y, tr.x - tl.x, bl.y - tl.y}, to_sdl_color(c));
             ++parts_.stats->sprites;
@@ -155,12 +159,21 @@ void FrameCanvas::polyline(const std::vector<Vec3>& points, float width, Color c
     for (const LineTexture& t : parts_.lines) {
         if (std::fabs(std::log(t.edge / want)) < std::fabs(std::log(best->edge / want))) best = &t;
     }
+    // Drawn straight into the picture, the fade is exactly that (no texture filtering
+    // widens it).
+    const bool direct = parts_.batcher->direct();
+    const float edge = direct ? std::min(want, 0.45f) : best->edge;
     mesh_.clear();
-    tessellate_line(pixels_, px_width / (1 - best->edge), mesh_);
+    tessellate_line(pixels_, px_width / (1 - edge), mesh_);
     if (mesh_.indices.empty()) return;
+    const SDL_Color c = to_sdl_color(color);
+    parts_.stats->line_triangles += static_cast<int>(mesh_.indices.size() / 3);
+    if (direct) {
+        parts_.batcher->line(mesh_, edge, c);
+        return;
+    }
     const AtlasRegion& t = best->region;
     const float u = (t.u0 + t.u1) * 0.5f;
-    const SDL_Color c = to_sdl_color(color);
     int first = 0;
     parts_.batcher->begin_mesh(t.texture, first);
     for (std::size_t i = 0; i < mesh_.positions.size(); ++i) {
@@ -170,7 +183,6 @@ void FrameCanvas::polyline(const std::vector<Vec3>& points, float width, Color c
     for (std::size_t i = 0; i + 2 < mesh_.indices.size(); i += 3)
         parts_.batcher->triangle(first + mesh_.indices[i], first + mesh_.indices[i + 1],
                                  first + mesh_.indices[i + 2]);
-    parts_.stats->line_triangles += static_cast<int>(mesh_.indices.size() / 3);
 }
 
 }  // namespace brimwell

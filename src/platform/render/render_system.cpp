@@ -300,7 +300,7 @@ std::unique_ptr<RenderSystem> RenderSystem::create(const RenderConfig& config) {
     impl->atlas = std::make_unique<Atlas>(impl->renderer);
     impl->sprites = std::make_unique<SpriteTextures>(*impl->atlas, *impl->fonts);
     impl->glyphs = std::make_unique<GlyphCache>(*impl->atlas, *impl->fonts);
-    impl->batcher = std::make_unique<Batcher>(impl->renderer);
+    impl->batcher = std::make_unique<Batcher>(impl->renderer, impl->surface);
     CanvasParts parts;
     parts.catalogue = &impl->catalogue;
     parts.sprites = impl->sprites.get();

@@ -284,9 +284,12 @@ TEST_F(FrameTest, AThousandGrainsOfOneSpriteAreOneGeometryCall) {
     const FrameStats& stats = render->last_frame();
     EXPECT_EQ(stats.sprites, 1000);
     EXPECT_EQ(stats.geometry_calls, 1);
-    // Sprites of other pictures and the lines share the atlas page: still one call.
+    // Sprites of other pictures share the atlas page: still one call. A line in front of
+    // them, drawn straight into the off-screen picture, adds none.
     sprite("star", {0, 0, -1}, {2, 2});
-    LineRenderer& line = engine->create_object("line").add_component<LineRenderer>();
+    GameObject& front = engine->create_object("line");
+    front.transform().set_position({0, 0, -2});
+    LineRenderer& line = front.add_component<LineRenderer>();
     line.positions = {{-5, 5, 0}, {5, 6, 0}};
     engine->frame(1.0f / 60);
     EXPECT_EQ(render->last_frame().geometry_calls, 1);

@@ -1,0 +1,126 @@
+#include "platform/render/soft_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimwell {
+namespace {
+
+// A colour of alpha a, premultiplied and packed two channels to a word (red and blue, alpha
+// and green, 16 bits each), with the share 255 - a that the pixel below keeps.
+struct Packed {
+    std::uint32_t rb, ag, keep;
+};
+inline Packed pack(Rgba8 c, std::uint32_t a) {
+    return {((c.r * a) << 16) | (c.b * a), ((255 * a) << 16) | (c.g * a), 255 - a};
+}
+
+// Blends a packed colour over one pixel: each channel becomes src * a + dst * (1 - a), the
+// alpha a + dst_alpha * (1 - a), as SDL blends, rounded; two channels per multiply.
+inline std::uint32_t blend(std::uint32_t dst, const Packed& c) {
+    std::uint32_t rb = (dst & 0x00ff00ffu) * c.keep + c.rb + 0x00800080u;
+    std::uint32_t ag = ((dst >> 8) & 0x00ff00ffu) * c.keep + c.ag + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ag = ((ag + ((ag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    return rb | (ag << 8);
+}
+
+// The first pixel whose centre lies at or past `edge`.
+inline int first_pixel(float edge) {
+    return static_cast<int>(std::ceil(edge - 0.5f));
+}
+
+}  // namespace
+
+void blend_rect(const PixelTarget& t, float x, float y, float w, float h, Rgba8 color) {
+    if (color.a == 0 || !(w > 0) || !(h > 0)) return;
+    const int x0 = std::max(t.x0, first_pixel(x)), x1 = std::min(t.x1, first_pixel(x + w));
+    const int y0 = std::max(t.y0, first_pixel(y)), y1 = std::min(t.y1, first_pixel(y + h));
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::uint32_t a = color.a;
+    if (a == 255) {
+        const std::uint32_t solid =
+            0xff000000u | (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+        for (int row = y0; row < y1; ++row)
+            std::fill(t.pixels + row * t.pitch + x0, t.pixels + row * t.pitch + x1, solid);
+        return;
+    }
+    const Packed c = pack(color, a);
+    for (int row = y0; row < y1; ++row) {
+        std::uint32_t* p = t.pixels + row * t.pitch;
+        for (int col = x0; col < x1; ++col)
+            p[col] = blend(p[col], c);
+    }
+}
+
+void blend_line_triangles(const PixelTarget& t, const std::vector<Vec2>& positions,
+                          const std::vector<float>& across, const std::vector<int>& indices,
+                          float edge, Rgba8 color) {
+    if (color.a == 0 || !(edge > 0)) return;
+    const float inv_edge = 1.0f / edge;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+        Vec2 a = positions[ia], b = positions[ib], c = positions[ic];
+        float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (!(std::fabs(area) > 1e-6f)) continue;  // no area, or not finite
+        if (area < 0) {
+            std::swap(b, c);
+            std::swap(ib, ic);
+            area = -area;
+        }
+        const float ta = across[ia], tb = across[ib], tc = across[ic];
+        const int x0 = std::max(t.x0, first_pixel(std::min({a.x, b.x, c.x})));
+        const int x1 = std::min(t.x1, first_pixel(std::max({a.x, b.x, c.x})) + 1);
+        const int y0 = std::max(t.y0, first_pixel(std::min({a.y, b.y, c.y})));
+        const int y1 = std::min(t.y1, first_pixel(std::max({a.y, b.y, c.y})) + 1);
+        if (x0 >= x1 || y0 >= y1) continue;
+        // Edge functions, each positive inside: the weight of the opposite corner times the
+        // area. A pixel centre exactly on an edge belongs to the triangle that owns the edge
+        // by its direction, which two triangles sharing it see reversed.
+        struct EdgeFn {
+            float dx, dy, ox, oy;
+            bool owned;
+            float at(float px, float py) const { return dx * (py - oy) - dy * (px - ox); }
+        };
+        const auto make = [](Vec2 p, Vec2 q) {
+            const float dx = q.x - p.x, dy = q.y - p.y;
+            return EdgeFn{dx, dy, p.x, p.y, dy > 0 || (dy == 0 && dx < 0)};
+        };
+        const EdgeFn e_bc = make(b, c), e_ca = make(c, a), e_ab = make(a, b);
+        const float inv_area = 1.0f / area;
+        for (int row = y0; row < y1; ++row) {
+            const float py = static_cast<float>(row) + 0.5f;
+            std::uint32_t* p = t.pixels + row * t.pitch;
+            // The columns this row can cover: where each edge function is not negative,
+            // widened by a pixel so that the exact test below decides at the ends.
+            float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
+            for (const EdgeFn* e : {&e_bc, &e_ca, &e_ab}) {
+                // at(px, py) = dx * (py - oy) - dy * (px - ox), linear in px.
+                const float base = e->dx * (py - e->oy) + e->dy * e->ox;
+                if (e->dy < 0) {
+                    lo = std::max(lo, -base / -e->dy - 1.0f);
+                } else if (e->dy > 0) {
+                    hi = std::min(hi, base / e->dy + 1.0f);
+                } else if (base < 0) {
+                    hi = lo;
+                }
+            }
+            const int from = std::max(x0, static_cast<int>(std::floor(lo)));
+            const int to = std::min(x1, static_cast<int>(std::ceil(hi)));
+            for (int col = from; col < to; ++col) {
+                const float px = static_cast<float>(col) + 0.5f;
+                const float wa = e_bc.at(px, py), wb = e_ca.at(px, py), wc = e_ab.at(px, py);
+                const bool in = (wa > 0 || (wa == 0 && e_bc.owned)) &&
+                                (wb > 0 || (wb == 0 && e_ca.owned)) &&
+                                (wc > 0 || (wc == 0 && e_ab.owned));
+                if (!in) continue;
+                const float v = (wa * ta + wb * tb + wc * tc) * inv_area;
+                const float k = std::clamp((0.5f - std::fabs(v - 0.5f)) * inv_edge, 0.0f, 1.0f);
+                const auto alpha = static_cast<std::uint32_t>(k * color.a + 0.5f);
+                if (alpha != 0) p[col] = blend(p[col], pack(color, alpha));
+            }
+        }
+    }
+}
+
+}  // namespace brimwell
