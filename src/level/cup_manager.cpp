@@ -79,7 +79,13 @@ void cup_manager::find_scene_objects() {
     Engine& e = engine();
     auto find = [&](std::string_view path) {
         GameObject* o = e.find(path);
-        return o != nullptr ? o->handle() : Handle<GameObject>();
+        if (o == nullptr) {
+            // The operations that use it end where they reach it; the level's data is at fault.
+            log::write("Error level data: scene \"" + e.scene_name() + "\" has no object \"" +
+                       std::string(path) + "\"");
+            return Handle<GameObject>();
+        }
+        return o->handle();
     };
     pause_panel = find("pause_panel");
     level_over_panel = find("level_complete_panel");
