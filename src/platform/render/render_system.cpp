@@ -298,7 +298,8 @@ std::unique_ptr<RenderSystem> RenderSystem::create(const RenderConfig& config) {
         impl->materials["default"] = Material{"default", Color{1, 1, 1, 1}};
     impl->fonts = std::make_unique<FontSet>(config.font_path);
     impl->atlas = std::make_unique<Atlas>(impl->renderer);
-    impl->sprites = std::make_unique<SpriteTextures>(*impl->atlas, *impl->fonts);
+    impl->sprites =
+        std::make_unique<SpriteTextures>(*impl->atlas, *impl->fonts, impl->surface != nullptr);
     impl->glyphs = std::make_unique<GlyphCache>(*impl->atlas, *impl->fonts);
     impl->batcher = std::make_unique<Batcher>(impl->renderer, impl->surface);
     CanvasParts parts;

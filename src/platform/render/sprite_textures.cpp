@@ -7,7 +7,28 @@
 
 namespace brimwell {
 
+const AtlasRegion* SpriteTextures::exact(const SpriteDef& sprite, float screen_w, float screen_h) {
+    // A renderer copies a picture unscaled when its whole-pixel size (the size truncated, as
+    // SDL takes it) is the picture's own.
+    const int w = static_cast<int>(screen_w), h = static_cast<int>(screen_h);
+    if (w < 1 || h < 1 || sprite.size.x <= 0 || sprite.size.y <= 0) return nullptr;
+    auto& sizes = exact_[&sprite];
+    if (auto it = sizes.find({w, h}); it != sizes.end()) return &it->second;
+    if (sizes.size() >= kExactSizes) return nullptr;
+    const float ppu = static_cast<float>(w) / sprite.size.x;
+    int rw = 0, rh = 0;
+    sprite_pixel_size(sprite, ppu, rw, rh);
+    if (rw != w || rh != h) return nullptr;  // its shape does not fit the whole pixels
+    constexpr int border = 2;
+    auto made = atlas_.add(rasterize_sprite(sprite, ppu, &fonts_, border), border);
+    if (!made) return nullptr;
+    return &sizes.emplace(std::pair{w, h}, *made).first->second;
+}
+
 const AtlasRegion* SpriteTextures::region(const SpriteDef& sprite, float screen_w, float screen_h) {
+    if (exact_small_ && screen_w <= kExactUpTo && screen_h <= kExactUpTo) {
+        if (const AtlasRegion* r = exact(sprite, screen_w, screen_h)) return r;
+    }
     const float full_w = sprite.size.x * sprite.ppu, full_h = sprite.size.y * sprite.ppu;
     // The smallest level still at least as large as the screen size (within a little).
     int level = 0;
