@@ -73,8 +73,7 @@ std::string rewrite(const std::vector<std::string>& lines, int mode, int level) 
         if (mode != 0 && mode_line) {
             if (!placed) {
                 out << "set home.mode_no " << mode << "\n"
-                    << (mode == 3 ? "set level2.level2_ " : "set level3.level3_ ") << level
-                    << "\n";
+                    << (mode == 3 ? "set level2.level2_ " : "set level3.level3_ ") << level << "\n";
                 placed = true;
             }
             continue;
@@ -140,6 +139,11 @@ struct Case {
     int mode;  // 0: as written (mode 1 or 2), 3: timed, 4: sugar-limited
 };
 
+// How a case reads in the test list (the bytes of the struct otherwise).
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.solution << (c.mode == 0 ? " as written" : " in mode " + std::to_string(c.mode));
+}
+
 std::string case_name(const testing::TestParamInfo<Case>& info) {
     return info.param.solution + "_" +
            (info.param.mode == 0 ? std::string("as_written")
@@ -162,8 +166,8 @@ TEST_P(Solution, WinsWithinTheLevelsClockAndSugarBudget) {
     const auto lines = read_lines(kSolutions / (c.solution + ".scn"));
     const std::string scene = scene_of(lines);
     const auto level = long_mode_level(scene);
-    ASSERT_TRUE(level.has_value()) << c.solution << ": no level scene started (got \"" << scene
-                                   << "\")";
+    ASSERT_TRUE(level.has_value())
+        << c.solution << ": no level scene started (got \"" << scene << "\")";
 
     const Played run = play(rewrite(lines, c.mode, *level));
     ASSERT_EQ(run.exit_code, 0) << c.solution << " in mode " << c.mode << ":\n" << run.output;
@@ -202,20 +206,21 @@ INSTANTIATE_TEST_SUITE_P(Levels, Solution, testing::ValuesIn(all_cases()), case_
 
 // The rewriting itself: the mode and level lines, the tutorial's OK and the prints.
 TEST(SolutionRewrite, SetsTheModeAndLevelAndPrintsTheFigures) {
-    const std::vector<std::string> lines = {
-        "set home.mode_no 1",         "set level.level_ 1",
-        "start Lv1",                  "frames 1",
-        "click tutorial-Panel/ok",    "stroke 0 0 1 1",
-        "until cup_manager.cupCount == 0 max 600",
-        "until active level_complete_panel == true max 120"};
+    const std::vector<std::string> lines = {"set home.mode_no 1",
+                                            "set level.level_ 1",
+                                            "start Lv1",
+                                            "frames 1",
+                                            "click tutorial-Panel/ok",
+                                            "stroke 0 0 1 1",
+                                            "until cup_manager.cupCount == 0 max 600",
+                                            "until active level_complete_panel == true max 120"};
     const std::string timed = rewrite(lines, 3, 1);
     EXPECT_NE(timed.find("set home.mode_no 3\nset level2.level2_ 1\nstart Lv1\n"),
               std::string::npos)
         << timed;
     EXPECT_EQ(timed.find("click tutorial-Panel"), std::string::npos) << timed;
     EXPECT_EQ(timed.find("set level.level_"), std::string::npos) << timed;
-    EXPECT_NE(timed.find("max 600\nprint time\nprint cup_manager.sugar_count\n"),
-              std::string::npos)
+    EXPECT_NE(timed.find("max 600\nprint time\nprint cup_manager.sugar_count\n"), std::string::npos)
         << timed;
     const std::string sugar = rewrite(lines, 4, 1);
     EXPECT_NE(sugar.find("set home.mode_no 4\nset level3.level3_ 1\n"), std::string::npos);
