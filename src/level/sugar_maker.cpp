@@ -34,11 +34,10 @@ void SugarMaker::start() {
     pipe = found(engine(), "pipe");
     tutorial_Panel = found(engine(), "tutorial-Panel");
     // Level 1 waits for the tutorial's OK; a scene without the panel has nothing to confirm
-    // and pours at once.
+    // and pours at once. On other levels the panel is left as the scene has it.
     if (level::level_ == 1 && tutorial_Panel) {
         tutorial_Panel->set_active(true);
     } else {
-        if (tutorial_Panel) tutorial_Panel->set_active(false);
         start_routine("play_anim", play_anim());
     }
     if (m_level != 0) {

@@ -155,9 +155,12 @@ TEST_F(SugarMakerTest, OnTheFirstLevelASceneWithoutTheTutorialPoursAtOnce) {
     EXPECT_FALSE(made.empty());
 }
 
-TEST_F(SugarMakerTest, OnOtherLevelsTheTutorialPanelIsHidden) {
-    frame();
-    EXPECT_FALSE(engine.find_any("tutorial-Panel")->active_self());
+TEST_F(SugarMakerTest, OnOtherLevelsTheTutorialPanelIsLeftAsTheSceneHasIt) {
+    // The fixture's panel is shown; on level 2 the emitter neither hides it nor waits for it.
+    const double began = until_pouring();
+    EXPECT_TRUE(engine.find_any("tutorial-Panel")->active_self());
+    EXPECT_GT(began, 2);
+    EXPECT_LT(began, 2.1);
 }
 
 TEST_F(SugarMakerTest, WithoutAGrainTemplateItSaysSoAndMakesNone) {
