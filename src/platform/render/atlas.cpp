@@ -12,7 +12,8 @@ constexpr int kPageSize = 2048;
 constexpr int kGap = 1;  // empty pixels between pictures
 }  // namespace
 
-Atlas::Atlas(SDL_Renderer* renderer) : renderer_(renderer) {
+Atlas::Atlas(SDL_Renderer* renderer, bool keep_pixels)
+    : renderer_(renderer), keep_pixels_(keep_pixels) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
         max_size_ = std::min(kPageSize, std::min(info.max_texture_width, info.max_texture_height));
@@ -89,6 +90,11 @@ std::optional<AtlasRegion> Atlas::add(const Raster& raster, int border) {
     r.v0 = (y + border) / ph;
     r.u1 = (x + w - border) / pw;
     r.v1 = (y + h - border) / ph;
+    if (keep_pixels_) {
+        kept_.push_back(std::make_unique<Raster>(raster));
+        r.raster = kept_.back().get();
+        r.border = border;
+    }
     return r;
 }
 

@@ -18,11 +18,16 @@ struct AtlasRegion {
     SDL_Texture* texture = nullptr;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // the inside, without the raster's border
     int width = 0, height = 0;             // pixels inside the border
+    // The picture's own pixels, border included, when the atlas keeps them (nullptr when not).
+    const Raster* raster = nullptr;
+    int border = 0;
 };
 
 class Atlas {
   public:
-    explicit Atlas(SDL_Renderer* renderer);
+    // `keep_pixels`: a copy of every picture stays in memory, for drawing from it without the
+    // renderer (the off-screen target draws pictures straight into its pixels).
+    explicit Atlas(SDL_Renderer* renderer, bool keep_pixels = false);
     ~Atlas();
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;
@@ -48,6 +53,8 @@ class Atlas {
     Page* new_page(int min_w, int min_h);
 
     SDL_Renderer* renderer_;
+    bool keep_pixels_;
+    std::vector<std::unique_ptr<Raster>> kept_;
     int max_size_ = 2048;
     std::vector<Page> pages_;
     AtlasRegion white_;

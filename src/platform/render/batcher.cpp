@@ -80,6 +80,48 @@ PixelTarget pixels_of(SDL_Surface* s, const SDL_FRect& clip) {
 
 }  // namespace
 
+void Batcher::picture(const AtlasRegion& region, const SDL_FPoint (&c)[4],
+                      const SDL_FPoint (&uv)[4], SDL_Color color) {
+    constexpr float kUpright = 0.01f;
+    const bool upright =
+        std::fabs(c[0].y - c[1].y) < kUpright && std::fabs(c[2].y - c[3].y) < kUpright &&
+        std::fabs(c[0].x - c[3].x) < kUpright && std::fabs(c[1].x - c[2].x) < kUpright &&
+        c[0].x < c[1].x && c[0].y < c[3].y;
+    const Raster* raster = region.raster;
+    if (!upright || raster == nullptr || surface_ == nullptr || region.u1 <= region.u0 ||
+        region.v1 <= region.v0) {
+        quad(region.texture, c, uv, color);
+        return;
+    }
+    // The quad's texture coordinates in the picture's own pixels.
+    const float kx = static_cast<float>(region.width) / (region.u1 - region.u0);
+    const float ky = static_cast<float>(region.height) / (region.v1 - region.v0);
+    const float sx = (uv[0].x - region.u0) * kx, sy = (uv[0].y - region.v0) * ky;
+    const PixelSource source{raster->pixels.data() + region.border * raster->width + region.border,
+                             raster->width, region.width, region.height};
+    const PixelRect to{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
+    const PixelRect from{sx, sy, (uv[1].x - uv[0].x) * kx, (uv[3].y - uv[0].y) * ky};
+    const Rgba8 tint{color.r, color.g, color.b, color.a};
+    // SDL copies a picture at its own size quickly, and in one call with its neighbours.
+    if (unscaled(from, to) || !settle()) {
+        quad(region.texture, c, uv, color);
+        return;
+    }
+    const PixelTarget target = pixels_of(surface_, clip_);
+    if (to.w * to.h >= ScaledPictures::kKeepFrom) {
+        PixelSpan span;
+        if (const std::vector<std::uint32_t>* scaled = scaled_.get(source, from, to, span)) {
+            const float w = static_cast<float>(span.width());
+            const float h = static_cast<float>(span.height());
+            blend_picture(target, {static_cast<float>(span.x0), static_cast<float>(span.y0), w, h},
+                          {scaled->data(), span.width(), span.width(), span.height()}, {0, 0, w, h},
+                          tint);
+            return;
+        }
+    }
+    blend_picture(target, to, source, from, tint);
+}
+
 void Batcher::line(const LineMesh& mesh, float edge, SDL_Color color) {
     if (!settle()) return;
     blend_line_triangles(pixels_of(surface_, clip_), mesh.positions, mesh.across, mesh.indices,

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/render/atlas.h"
 #include "platform/render/polyline.h"
+#include "platform/render/scaled_pictures.h"
 
 namespace brimwell {
 
@@ -29,6 +31,12 @@ class Batcher {
     // A quad with corners in drawing order (top left, top right, bottom right, bottom left).
     void quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4],
               SDL_Color color);
+    // A picture of the atlas on a quad, as quad(). An upright one (within a hundredth of a
+    // pixel) drawn at another size than its own, whose pixels the atlas keeps, is drawn
+    // straight into the off-screen picture: SDL's software renderer scales each picture
+    // through temporary surfaces of its size, which for a panel's card costs milliseconds.
+    void picture(const AtlasRegion& region, const SDL_FPoint (&corners)[4],
+                 const SDL_FPoint (&uv)[4], SDL_Color color);
     // A rectangle of one colour, blended over what is drawn (in a software renderer a fill
     // costs a fraction of a scaled, tinted picture).
     void fill(const SDL_FRect& rect, SDL_Color color);
@@ -56,6 +64,7 @@ class Batcher {
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
+    ScaledPictures scaled_;
     SDL_Texture* texture_ = nullptr;
     SDL_FRect clip_{-1e9f, -1e9f, 2e9f, 2e9f};
     std::vector<SDL_Vertex> vertices_;

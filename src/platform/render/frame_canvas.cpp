@@ -80,7 +80,7 @@ void FrameCanvas::sprite(std::string_view name, const Placement& at, Vec2 size, 
     const AtlasRegion* r = parts_.sprites->region(*def, (tr - tl).length(), (bl - tl).length());
     if (r == nullptr) return;
     const SDL_FPoint uv[4] = {{r->u0, r->v0}, {r->u1, r->v0}, {r->u1, r->v1}, {r->u0, r->v1}};
-    parts_.batcher->quad(r->texture, corners, uv, to_sdl_color(tint));
+    parts_.batcher->picture(*r, corners, uv, to_sdl_color(tint));
     ++parts_.stats->sprites;
 }
 
@@ -133,7 +133,7 @@ void FrameCanvas::styled_text(std::string_view text, const Placement& at, float 
         if (!visible(q)) continue;
         const AtlasRegion& r = g.region;
         const SDL_FPoint uv[4] = {{r.u0, r.v0}, {r.u1, r.v0}, {r.u1, r.v1}, {r.u0, r.v1}};
-        parts_.batcher->quad(r.texture, q, uv, c);
+        parts_.batcher->picture(r, q, uv, c);
         ++parts_.stats->glyphs;
     }
 }

@@ -297,7 +297,7 @@ std::unique_ptr<RenderSystem> RenderSystem::create(const RenderConfig& config) {
     if (impl->catalogue.material("default") == nullptr)
         impl->materials["default"] = Material{"default", Color{1, 1, 1, 1}};
     impl->fonts = std::make_unique<FontSet>(config.font_path);
-    impl->atlas = std::make_unique<Atlas>(impl->renderer);
+    impl->atlas = std::make_unique<Atlas>(impl->renderer, impl->surface != nullptr);
     impl->sprites =
         std::make_unique<SpriteTextures>(*impl->atlas, *impl->fonts, impl->surface != nullptr);
     impl->glyphs = std::make_unique<GlyphCache>(*impl->atlas, *impl->fonts);

@@ -3,34 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/soft_blend.h"
+
 namespace brimwell {
-namespace {
-
-// A colour of alpha a, premultiplied and packed two channels to a word (red and blue, alpha
-// and green, 16 bits each), with the share 255 - a that the pixel below keeps.
-struct Packed {
-    std::uint32_t rb, ag, keep;
-};
-inline Packed pack(Rgba8 c, std::uint32_t a) {
-    return {((c.r * a) << 16) | (c.b * a), ((255 * a) << 16) | (c.g * a), 255 - a};
-}
-
-// Blends a packed colour over one pixel: each channel becomes src * a + dst * (1 - a), the
-// alpha a + dst_alpha * (1 - a), as SDL blends, rounded; two channels per multiply.
-inline std::uint32_t blend(std::uint32_t dst, const Packed& c) {
-    std::uint32_t rb = (dst & 0x00ff00ffu) * c.keep + c.rb + 0x00800080u;
-    std::uint32_t ag = ((dst >> 8) & 0x00ff00ffu) * c.keep + c.ag + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    ag = ((ag + ((ag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    return rb | (ag << 8);
-}
-
-// The first pixel whose centre lies at or past `edge`.
-inline int first_pixel(float edge) {
-    return static_cast<int>(std::ceil(edge - 0.5f));
-}
-
-}  // namespace
+using soft::blend;
+using soft::first_pixel;
+using soft::pack;
 
 void blend_rect(const PixelTarget& t, float x, float y, float w, float h, Rgba8 color) {
     if (color.a == 0 || !(w > 0) || !(h > 0)) return;
@@ -45,12 +23,10 @@ void blend_rect(const PixelTarget& t, float x, float y, float w, float h, Rgba8 
             std::fill(t.pixels + row * t.pitch + x0, t.pixels + row * t.pitch + x1, solid);
         return;
     }
-    const Packed c = pack(color, a);
-    for (int row = y0; row < y1; ++row) {
-        std::uint32_t* p = t.pixels + row * t.pitch;
-        for (int col = x0; col < x1; ++col)
-            p[col] = blend(p[col], c);
-    }
+    const std::uint32_t straight =
+        (a << 24) | (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+    for (int row = y0; row < y1; ++row)
+        soft::blend_row(t.pixels + row * t.pitch + x0, straight, x1 - x0);
 }
 
 void blend_line_triangles(const PixelTarget& t, const std::vector<Vec2>& positions,

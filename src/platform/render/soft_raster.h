@@ -1,7 +1,8 @@
-// Drawing straight into a 32-bit ARGB picture in memory, for the two things SDL's software
-// renderer is slowest at: blended rectangles of one colour (a panel's veil over the whole
-// picture) and the soft-edged triangles of lines. The off-screen target of --headless runs
-// and `shot` uses these; windows leave everything to SDL. Internal to the render module.
+// Drawing straight into a 32-bit ARGB picture in memory, for what SDL's software renderer is
+// slowest at: blended rectangles of one colour (a panel's veil over the whole picture), the
+// soft-edged triangles of lines and upright pictures, scaled or not (a panel's card). The
+// off-screen target of --headless runs and `shot` uses these; windows leave everything to SDL.
+// Internal to the render module.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,47 @@ struct PixelTarget {
 struct Rgba8 {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
 };
+
+// A picture to draw from: rows of 0xAARRGGBB pixels with straight alpha, `pitch` pixels
+// apart, `width` by `height` from `pixels` on.
+struct PixelSource {
+    const std::uint32_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0, height = 0;
+};
+
+// A rectangle in pixels (of the target or of a source), from its top left corner.
+struct PixelRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// The whole pixels a rectangle covers by their centres: x0 <= x < x1, y0 <= y < y1.
+struct PixelSpan {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+};
+PixelSpan covered_pixels(const PixelRect& rect);
+
+// Whether the part `from` is drawn onto `to` at its own size: its size in whole pixels is
+// `to`'s, truncated (as SDL takes a picture's size on screen).
+bool unscaled(const PixelRect& from, const PixelRect& to);
+
+// Blends the part `from` of `source` (in its pixels) scaled onto the rectangle `to` of the
+// target, each channel multiplied by `tint`'s, as SDL's software renderer draws a picture
+// with linear scaling: target pixels count by their centres, which map to the part linearly;
+// the colour there is interpolated between the four nearest source pixels (straight alpha),
+// and the source's outermost pixels stretch past its edge. A part drawn at its own size
+// (unscaled()) is put on the nearest whole pixels and copied without filtering, so small
+// pictures stay crisp. Cost: a few multiplies per channel and target pixel covered.
+void blend_picture(const PixelTarget& target, const PixelRect& to, const PixelSource& source,
+                   const PixelRect& from, Rgba8 tint);
+
+// The colours blend_picture() blends for the target pixels `span` (straight alpha, not yet
+// tinted), as a picture span.width() pixels wide: so that a picture drawn at the same size
+// and place frame after frame is scaled once.
+void scale_picture(const PixelSource& source, const PixelRect& from, const PixelRect& to,
+                   const PixelSpan& span, std::vector<std::uint32_t>& out);
 
 // Blends `color` over the pixels whose centres lie in the rectangle from (x, y), `w` by `h`
 // pixels. Cost: one multiply-add per channel and pixel.

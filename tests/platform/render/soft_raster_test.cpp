@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/render/scaled_pictures.h"
+#include "platform/render/soft_blend.h"
 #include "platform/render/soft_raster.h"
 
 namespace brimwell {
@@ -83,6 +85,86 @@ TEST(SoftRaster, TrianglesWithoutAreaOrOutsideTheClipDrawNothing) {
     const std::vector<Vec2> odd = {{0, 0}, {NAN, 3}, {5, 5}};
     blend_line_triangles(p.target(), odd, {0, 1, 0}, {0, 1, 2}, 0.25f, {0, 0, 0, 255});
     EXPECT_EQ(p.count(kWhite), 64);
+}
+
+TEST(SoftRaster, RowsBlendAsOnePixelDoesForEveryAlpha) {
+    // Every alpha over a few backgrounds, in rows long enough for four at a time and a
+    // remainder: the same pixels as blend() gives one by one.
+    std::vector<std::uint32_t> src, dst;
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        for (std::uint32_t under : {0xff000000u, 0xffffffffu, 0x80336699u, 0x00000000u}) {
+            src.push_back((a << 24) | ((a * 7) & 0xff) << 16 | ((255 - a) << 8) | (a * 3 & 0xff));
+            dst.push_back(under);
+        }
+    }
+    src.push_back(0x80ff0000u), dst.push_back(0xff0000ffu);  // a remainder of one
+    std::vector<std::uint32_t> rows = dst, one = dst, colour = dst;
+    soft::blend_row(rows.data(), src.data(), static_cast<int>(src.size()));
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        const std::uint32_t s = src[i];
+        const Rgba8 c{static_cast<std::uint8_t>(s >> 16), static_cast<std::uint8_t>(s >> 8),
+                      static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(s >> 24)};
+        one[i] = soft::blend(one[i], soft::pack(c, c.a));
+        ASSERT_EQ(rows[i], one[i]) << "pixel " << i;
+    }
+    // Opaque replaces, transparent leaves the pixel.
+    EXPECT_EQ(rows[255 * 4 + 2], src[255 * 4 + 2]);
+    EXPECT_EQ(rows[2], dst[2]);
+    // One colour over a row: as blend() of that colour.
+    soft::blend_row(colour.data(), 0x59203040u, 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(colour[i], soft::blend(dst[i], soft::pack({0x20, 0x30, 0x40, 0x59}, 0x59)));
+    EXPECT_EQ(colour[7], dst[7]);
+}
+
+TEST(SoftRaster, APictureAtItsOwnSizeIsCopiedOnTheNearestWholePixels) {
+    // A 3 x 2 picture drawn 3.6 x 2.2 from (1.4, 2.6): SDL takes it as 3 x 2 at (1, 3).
+    const std::vector<std::uint32_t> picture = {0xff010203u, 0xff040506u, 0x00ffffffu,
+                                                0xff070809u, 0xff0a0b0cu, 0xff0d0e0fu};
+    Pixels p(8, 8);
+    blend_picture(p.target(), {1.4f, 2.6f, 3.6f, 2.2f}, {picture.data(), 3, 3, 2}, {0, 0, 3, 2},
+                  {255, 255, 255, 255});
+    EXPECT_EQ(p.at(1, 3), 0xff010203u);
+    EXPECT_EQ(p.at(2, 3), 0xff040506u);
+    EXPECT_EQ(p.at(3, 3), kWhite);  // transparent
+    EXPECT_EQ(p.at(3, 4), 0xff0d0e0fu);
+    EXPECT_EQ(p.count(kWhite), 64 - 5);
+    EXPECT_TRUE(unscaled({0, 0, 3, 2}, {0, 0, 3.6f, 2.2f}));
+    EXPECT_FALSE(unscaled({0, 0, 3, 2}, {0, 0, 4, 2}));
+    EXPECT_FALSE(unscaled({0, 0, 3, 2}, {0, 0, 2.9f, 2}));
+}
+
+TEST(SoftRaster, ScaledPicturesAreKeptForTheSameSizeAndPlaceWithinAPixel) {
+    std::vector<std::uint32_t> picture(100 * 100, 0xff808080u);
+    picture[0] = 0xff000000u;
+    const PixelSource source{picture.data(), 100, 100, 100};
+    ScaledPictures kept;
+    PixelSpan span;
+    const auto* first = kept.get(source, {0, 0, 100, 100}, {10.25f, 5, 150, 80}, span);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(span.x0, 10);
+    EXPECT_EQ(span.width(), 150);
+    EXPECT_EQ(first->size(), 150u * 80u);
+    const std::vector<std::uint32_t> copy = *first;
+    // Moved by whole pixels: the same picture, covering pixels moved as far.
+    EXPECT_EQ(kept.get(source, {0, 0, 100, 100}, {30.25f, 7, 150, 80}, span), first);
+    EXPECT_EQ(span.x0, 30);
+    EXPECT_EQ(span.y0, 7);
+    EXPECT_EQ(kept.size(), 1u);
+    // A fraction of a pixel further, or another size: a new one.
+    EXPECT_NE(kept.get(source, {0, 0, 100, 100}, {30.5f, 7, 150, 80}, span), nullptr);
+    EXPECT_NE(kept.get(source, {0, 0, 100, 100}, {30.25f, 7, 151, 80}, span), nullptr);
+    EXPECT_EQ(kept.size(), 3u);
+    // As scale_picture() makes it.
+    std::vector<std::uint32_t> fresh;
+    scale_picture(source, {0, 0, 100, 100}, {10.25f, 5, 150, 80}, {10, 5, 160, 85}, fresh);
+    EXPECT_EQ(fresh, copy);
+    // Never more than the bound, the least recently drawn going first.
+    for (int i = 0; i < 100; ++i)
+        kept.get(source, {0, 0, 100, 100}, {0, 0, 100.0f + static_cast<float>(i), 70}, span);
+    EXPECT_LE(kept.size(), ScaledPictures::kMaxPictures);
+    // Too large to keep.
+    EXPECT_EQ(kept.get(source, {0, 0, 100, 100}, {0, 0, 2000, 2000}, span), nullptr);
 }
 
 }  // namespace

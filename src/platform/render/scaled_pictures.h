@@ -1,0 +1,47 @@
+// Pictures scaled to the size they are drawn at, kept from frame to frame, so that the large
+// pictures of a panel that stands still are scaled once rather than every frame. The
+// off-screen target's batcher uses them. Internal to the render module.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/soft_raster.h"
+
+namespace brimwell {
+
+class ScaledPictures {
+  public:
+    // Pictures of at least this many pixels are kept; smaller ones cost little to scale.
+    static constexpr int kKeepFrom = 4096;
+    // At most this many pictures and pixels in all; the least recently drawn go first.
+    static constexpr std::size_t kMaxPictures = 24;
+    static constexpr std::size_t kMaxPixels = std::size_t{4} << 20;
+
+    // The part `from` of `source` scaled onto `to`, as scale_picture() makes it for the
+    // pixels `span` (which becomes covered_pixels(to)), kept or made now. Null when the
+    // picture is too large to keep (more than a quarter of kMaxPixels). Valid until the next
+    // call.
+    const std::vector<std::uint32_t>* get(const PixelSource& source, const PixelRect& from,
+                                          const PixelRect& to, PixelSpan& span);
+
+    std::size_t size() const { return kept_.size(); }
+
+  private:
+    struct Key {
+        const std::uint32_t* pixels;
+        PixelRect from;
+        float w, h, fx, fy;  // the size on screen and where it starts within a pixel
+        bool operator==(const Key& o) const;
+    };
+    struct Kept {
+        Key key;
+        std::vector<std::uint32_t> pixels;
+        std::uint64_t used;
+    };
+    std::vector<Kept> kept_;
+    std::size_t total_ = 0;
+    std::uint64_t clock_ = 0;
+};
+
+}  // namespace brimwell
