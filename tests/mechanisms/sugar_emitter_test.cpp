@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "level/sugar_emitter.h"
+#include "menu/home.h"
 #include "menu/level_select.h"
 #include "pieces_test_support.h"
 
@@ -128,6 +129,54 @@ TEST_F(SugarEmitterTest, PoursOnlyWhileTheSessionAllowsIt) {
     EXPECT_EQ(frame().size(), 1u);
     frames(6);
     EXPECT_EQ(engine.count_components("edit_dynamic_particle"), 2);
+}
+
+TEST_F(SugarEmitterTest, TheFirstLevelOfEachModeOpensAsItsModeHasIt) {
+    struct Case {
+        std::int32_t mode, level;
+        bool panel_shown, pours, drawing;
+    };
+    const Case cases[] = {
+        // The tutorial of mode 1 waits for its OK.
+        {1, 1, true, false, false},
+        // Mode 2 leaves the panel as the scene has it (shown here) and pours.
+        {2, 1, true, true, true},
+        {3, 1, false, true, true},
+        {4, 1, false, true, true},
+        // No mode chosen: the emitter does nothing.
+        {0, 1, true, false, false},
+        // Any other level, in any mode: no tutorial; drawing is the controller's to allow.
+        {1, 2, false, true, false},
+        {0, 5, false, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << k.mode << ", level " << k.level);
+        pieces_registry().reset_values();
+        cup_manager::stop_sugar = true;
+        home::mode_no = k.mode;
+        level::level_ = k.level;
+        ASSERT_TRUE(engine.load_scene_now("sugar_emitter"));
+        frames(3 * 60);
+        EXPECT_EQ(engine.find_any("tutorial-Panel")->active_self(), k.panel_shown);
+        EXPECT_EQ(engine.count_components("edit_dynamic_particle") > 0, k.pours);
+        EXPECT_EQ(cup_manager::stop_line, k.drawing);
+        EXPECT_FALSE(cup_manager::start_time_1st_level);
+    }
+}
+
+TEST_F(SugarEmitterTest, TheTutorialsOkStartsThePipeDrawingAndTheClock) {
+    home::mode_no = 1;
+    level::level_ = 1;
+    ASSERT_TRUE(engine.load_scene_now("sugar_emitter"));
+    frames(60);
+    ASSERT_TRUE(engine.call_operation("edit_particle_generator", "ok_btn", nullptr));
+    EXPECT_FALSE(engine.find_any("tutorial-Panel")->active_self());
+    EXPECT_TRUE(cup_manager::stop_line);
+    EXPECT_TRUE(cup_manager::start_time_1st_level);
+    const double ok = engine.clock().time;
+    const double first = until_first();
+    EXPECT_GT(first - ok, 2);
+    EXPECT_LT(first - ok, 2.1);
 }
 
 }  // namespace
