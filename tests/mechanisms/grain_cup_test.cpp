@@ -65,6 +65,39 @@ TEST_F(GrainTest, AGrainTouchingABoundaryVanishesAtOnce) {
     EXPECT_TRUE(k);
 }
 
+TEST_F(GrainTest, ScaleDownShrinksAGrainOverItsLifeTimeAndEndsIt) {
+    GameObject& g = grain("dp", {0, 0});
+    auto& p = *g.get_component<edit_dynamic_particle>();
+    EXPECT_EQ(p.particleLifeTime, 3);
+    EXPECT_EQ(p.startTime, 0);
+    frames(60);
+    p.SetLifeTime(4);
+    EXPECT_EQ(p.particleLifeTime, 4);
+    p.ScaleDown();
+    const float t = 1 - static_cast<float>(engine.clock().time) / 4;
+    EXPECT_FLOAT_EQ(t, 0.75f);
+    EXPECT_EQ(g.transform().local_scale(), (Vec3{t, t, 0}));
+    // At the end of its span the grain goes.
+    Handle<GameObject> h = g.handle();
+    p.SetLifeTime(1);
+    p.ScaleDown();
+    frames(1);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(GrainTest, MovementAnimationStretchesThePictureAlongTheSpeed) {
+    GameObject& g = grain("dp", {0, 0});
+    GameObject& picture = engine.create_object("picture", &g);
+    auto& p = *g.get_component<edit_dynamic_particle>();
+    p.current_image = picture.handle();
+    body(g).set_velocity({-15, 6});
+    p.MovementAnimation();
+    const Vec3 s = picture.transform().local_scale();
+    EXPECT_FLOAT_EQ(s.x, 1.5f);
+    EXPECT_FLOAT_EQ(s.y, 1);
+    EXPECT_FLOAT_EQ(s.z, 1.2f);
+}
+
 class CupTest : public PiecesTest {
   protected:
     CupTest() { world.set_gravity({0, 0}); }
