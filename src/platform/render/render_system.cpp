@@ -216,11 +216,18 @@ struct RenderSystem::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         const SDL_Color bar_color = to_sdl_color(bar);
         SDL_SetRenderDrawColor(renderer, bar_color.r, bar_color.g, bar_color.b, 255);
-        SDL_RenderClear(renderer);
 
         gather(engine);
         const Vec2 size = screen();
         const ViewRect picture = letterbox(size);
+        // The bars show only where the first camera does not clear the whole target.
+        bool covered = false;
+        if (!cameras.empty() && cameras.front()->clear) {
+            const SDL_Rect first = round_rect(camera_view(*cameras.front(), picture).rect);
+            covered = first.x <= 0 && first.y <= 0 && first.x + first.w >= size.x &&
+                      first.y + first.h >= size.y;
+        }
+        if (!covered) SDL_RenderClear(renderer);
         for (Camera* cam : cameras) {
             const CameraView view = camera_view(*cam, picture);
             const SDL_Rect clip = round_rect(view.rect);

@@ -9,6 +9,7 @@ namespace brimwell {
 using soft::blend;
 using soft::first_pixel;
 using soft::pack;
+using soft::Packed;
 
 void blend_rect(const PixelTarget& t, float x, float y, float w, float h, Rgba8 color) {
     if (color.a == 0 || !(w > 0) || !(h > 0)) return;
@@ -34,6 +35,7 @@ void blend_line_triangles(const PixelTarget& t, const std::vector<Vec2>& positio
                           float edge, Rgba8 color) {
     if (color.a == 0 || !(edge > 0)) return;
     const float inv_edge = 1.0f / edge;
+    const Packed solid = pack(color, color.a);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
         Vec2 a = positions[ia], b = positions[ib], c = positions[ic];
@@ -64,15 +66,19 @@ void blend_line_triangles(const PixelTarget& t, const std::vector<Vec2>& positio
         };
         const EdgeFn e_bc = make(b, c), e_ca = make(c, a), e_ab = make(a, b);
         const float inv_area = 1.0f / area;
+        const float dv = e_bc.dy * ta + e_ca.dy * tb + e_ab.dy * tc;
         for (int row = y0; row < y1; ++row) {
             const float py = static_cast<float>(row) + 0.5f;
             std::uint32_t* p = t.pixels + row * t.pitch;
             // The columns this row can cover: where each edge function is not negative,
             // widened by a pixel so that the exact test below decides at the ends.
             float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
+            // Across the line, linear in px too: v = v0 - dv * px.
+            float v0 = 0;
             for (const EdgeFn* e : {&e_bc, &e_ca, &e_ab}) {
                 // at(px, py) = dx * (py - oy) - dy * (px - ox), linear in px.
                 const float base = e->dx * (py - e->oy) + e->dy * e->ox;
+                v0 += base * (e == &e_bc ? ta : e == &e_ca ? tb : tc);
                 if (e->dy < 0) {
                     lo = std::max(lo, -base / -e->dy - 1.0f);
                 } else if (e->dy > 0) {
@@ -90,9 +96,13 @@ void blend_line_triangles(const PixelTarget& t, const std::vector<Vec2>& positio
                                 (wb > 0 || (wb == 0 && e_ca.owned)) &&
                                 (wc > 0 || (wc == 0 && e_ab.owned));
                 if (!in) continue;
-                const float v = (wa * ta + wb * tb + wc * tc) * inv_area;
-                const float k = std::clamp((0.5f - std::fabs(v - 0.5f)) * inv_edge, 0.0f, 1.0f);
-                const auto alpha = static_cast<std::uint32_t>(k * color.a + 0.5f);
+                const float v = (v0 - dv * px) * inv_area;
+                const float k = (0.5f - std::fabs(v - 0.5f)) * inv_edge;
+                if (k >= 1) {
+                    p[col] = blend(p[col], solid);
+                    continue;
+                }
+                const auto alpha = static_cast<std::uint32_t>(std::max(k, 0.0f) * color.a + 0.5f);
                 if (alpha != 0) p[col] = blend(p[col], pack(color, alpha));
             }
         }
