@@ -55,10 +55,21 @@ void blend_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
 void blend_row(std::uint32_t* dst, std::uint32_t color, int n) {
     int i = 0;
 #ifdef BRIMWELL_SSE2
-    const __m128i s = _mm_set1_epi32(static_cast<int>(color));
+    // As blend4() with the colour's share, s * a + 128, worked out once.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_set1_epi16(static_cast<short>(color >> 24));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    const __m128i full = _mm_set1_epi32(static_cast<int>(color | 0xff000000u));
+    const __m128i share =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(full, zero), a), _mm_set1_epi16(128));
     for (; i + 4 <= n; i += 4) {
-        auto* d = reinterpret_cast<__m128i*>(dst + i);
-        _mm_storeu_si128(d, blend4(_mm_loadu_si128(d), s));
+        auto* p = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(p);
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), share);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), share);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; i < n; ++i)

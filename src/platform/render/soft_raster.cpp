@@ -89,13 +89,22 @@ void blend_line_triangles(const PixelTarget& t, const std::vector<Vec2>& positio
             }
             const int from = std::max(x0, static_cast<int>(std::floor(lo)));
             const int to = std::min(x1, static_cast<int>(std::ceil(hi)));
-            for (int col = from; col < to; ++col) {
+            const auto inside = [&](int col) {
                 const float px = static_cast<float>(col) + 0.5f;
                 const float wa = e_bc.at(px, py), wb = e_ca.at(px, py), wc = e_ab.at(px, py);
-                const bool in = (wa > 0 || (wa == 0 && e_bc.owned)) &&
-                                (wb > 0 || (wb == 0 && e_ca.owned)) &&
-                                (wc > 0 || (wc == 0 && e_ab.owned));
-                if (!in) continue;
+                return (wa > 0 || (wa == 0 && e_bc.owned)) && (wb > 0 || (wb == 0 && e_ca.owned)) &&
+                       (wc > 0 || (wc == 0 && e_ab.owned));
+            };
+            // Each edge function, as computed, only grows or only shrinks along the row
+            // (rounding keeps the order), so the pixels inside are one run: found from its
+            // ends, and no pixel between needs the test.
+            int first = from, last = to - 1;
+            while (first <= last && !inside(first))
+                ++first;
+            while (last > first && !inside(last))
+                --last;
+            for (int col = first; col <= last; ++col) {
+                const float px = static_cast<float>(col) + 0.5f;
                 const float v = (v0 - dv * px) * inv_area;
                 const float k = (0.5f - std::fabs(v - 0.5f)) * inv_edge;
                 if (k >= 1) {
