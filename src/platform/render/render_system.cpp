@@ -220,9 +220,11 @@ struct RenderSystem::Impl {
         gather(engine);
         const Vec2 size = screen();
         const ViewRect picture = letterbox(size);
-        // The bars show only where the first camera does not clear the whole target.
+        // Off screen, the bars' clear is skipped when the first camera clears the whole
+        // target anyway (in software a clear is a pass over every pixel; a GPU starts its
+        // frame with one).
         bool covered = false;
-        if (!cameras.empty() && cameras.front()->clear) {
+        if (window == nullptr && !cameras.empty() && cameras.front()->clear) {
             const SDL_Rect first = round_rect(camera_view(*cameras.front(), picture).rect);
             covered = first.x <= 0 && first.y <= 0 && first.x + first.w >= size.x &&
                       first.y + first.h >= size.y;
