@@ -48,6 +48,11 @@ struct DropCase {
     Vec2 piece_velocity;  // the piece moves (on its own kinematic body) as the grain falls
 };
 
+// How a case reads in the test list (the bytes of the struct otherwise).
+void PrintTo(const DropCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DropTest : public PhysicsTest, public ::testing::WithParamInterface<DropCase> {};
 
 // A grain dropped from the top of the view onto a thin piece near the bottom: its centre may

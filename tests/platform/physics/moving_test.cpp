@@ -49,6 +49,11 @@ struct CarryCase {
     Vec2 velocity;
 };
 
+// How a case reads in the test list (the bytes of the struct otherwise).
+void PrintTo(const CarryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CarryTest : public PhysicsTest, public ::testing::WithParamInterface<CarryCase> {};
 
 TEST_P(CarryTest, AMovingLineCarriesTheGrainOnIt) {

@@ -24,6 +24,11 @@ struct OutlineCase {
     Vec2 outside{};  // a point within its bounds but outside it (concave cases; 0,0: none)
 };
 
+// How a case reads in the test list (the bytes of the struct otherwise).
+void PrintTo(const OutlineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::vector<Vec2> regular(int n, float radius, Vec2 centre) {
     std::vector<Vec2> out;
     for (int i = 0; i < n; ++i) {
