@@ -225,10 +225,10 @@ struct SceneData::Impl {
         throw DataError(what + ": unsupported field");
     }
 
-    void set_fields(Component& c, const TypeInfo& type, const json& spec, const std::string& where,
+    void set_fields(Component& c, const TypeInfo& type, const json& entry, const std::string& where,
                     BuildContext& ctx, const std::filesystem::path& dir,
                     const std::shared_ptr<Component>& owner) {
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : entry.items()) {
             if (key == "type") continue;
             const FieldInfo* f = type.field(key);
             const std::string what = where + ": " + type.name + "." + key;
@@ -253,23 +253,23 @@ struct SceneData::Impl {
         }
     }
 
-    std::shared_ptr<GameObject> build_object(Engine& engine, const json& spec, BuildContext& ctx,
+    std::shared_ptr<GameObject> build_object(Engine& engine, const json& entry, BuildContext& ctx,
                                              const std::filesystem::path& dir,
                                              const std::string& parent_path) {
-        if (!spec.is_object()) throw DataError(ctx.file + ": an object must be a JSON object");
-        for (const auto& [key, value] : spec.items()) {
+        if (!entry.is_object()) throw DataError(ctx.file + ": an object must be a JSON object");
+        for (const auto& [key, value] : entry.items()) {
             if (kObjectKeys.count(key) == 0) {
                 throw DataError(ctx.file + ": object under \"" + parent_path +
                                 "\": unknown key \"" + key + "\"");
             }
         }
         std::shared_ptr<GameObject> obj;
-        if (spec.contains("template")) {
+        if (entry.contains("template")) {
             const std::string name = to_string(
-                spec["template"], ctx.file + ": object under \"" + parent_path + "\": template");
+                entry["template"], ctx.file + ": object under \"" + parent_path + "\": template");
             // A template that is missing or contains itself is reported where it is used.
-            const std::string shown = spec.contains("name") && spec["name"].is_string()
-                                          ? spec["name"].get<std::string>()
+            const std::string shown = entry.contains("name") && entry["name"].is_string()
+                                          ? entry["name"].get<std::string>()
                                           : name;
             const std::string at = parent_path.empty() ? shown : parent_path + "/" + shown;
             try {
@@ -283,29 +283,29 @@ struct SceneData::Impl {
         } else {
             obj = std::make_shared<GameObject>(engine, "");
         }
-        if (spec.contains("name")) obj->set_name(to_string(spec["name"], ctx.file + ": name"));
+        if (entry.contains("name")) obj->set_name(to_string(entry["name"], ctx.file + ": name"));
         const std::string path =
             parent_path.empty() ? obj->name() : parent_path + "/" + obj->name();
         const std::string where = ctx.file + ": object \"" + path + "\"";
-        if (spec.contains("tag")) obj->set_tag(to_string(spec["tag"], where + ": tag"));
-        if (spec.contains("active")) {
-            if (!spec["active"].is_boolean())
+        if (entry.contains("tag")) obj->set_tag(to_string(entry["tag"], where + ": tag"));
+        if (entry.contains("active")) {
+            if (!entry["active"].is_boolean())
                 throw DataError(where + ": active: expected true or false");
-            obj->active_ = spec["active"].get<bool>();
+            obj->active_ = entry["active"].get<bool>();
         }
-        if (spec.contains("survive")) {
-            if (!spec["survive"].is_boolean())
+        if (entry.contains("survive")) {
+            if (!entry["survive"].is_boolean())
                 throw DataError(where + ": survive: expected true or false");
-            obj->survives_ = spec["survive"].get<bool>();
+            obj->survives_ = entry["survive"].get<bool>();
         }
         Transform& t = obj->transform();
-        if (spec.contains("position"))
+        if (entry.contains("position"))
             t.set_local_position(
-                to_vec3(spec["position"], where + ": position", t.local_position().z));
-        if (spec.contains("rotation"))
-            t.set_local_euler_angles(to_vec3(spec["rotation"], where + ": rotation"));
-        if (spec.contains("scale")) {
-            const json& s = spec["scale"];
+                to_vec3(entry["position"], where + ": position", t.local_position().z));
+        if (entry.contains("rotation"))
+            t.set_local_euler_angles(to_vec3(entry["rotation"], where + ": rotation"));
+        if (entry.contains("scale")) {
+            const json& s = entry["scale"];
             if (s.is_number()) {
                 const float k = s.get<float>();
                 t.set_local_scale({k, k, k});
@@ -313,8 +313,8 @@ struct SceneData::Impl {
                 t.set_local_scale(to_vec3(s, where + ": scale", 1));
             }
         }
-        if (spec.contains("components")) {
-            const json& list = spec["components"];
+        if (entry.contains("components")) {
+            const json& list = entry["components"];
             if (!list.is_array()) throw DataError(where + ": components: expected a list");
             for (const json& c : list) {
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
@@ -336,8 +336,8 @@ struct SceneData::Impl {
                 set_fields(*comp, *type, c, where, ctx, dir, comp);
             }
         }
-        if (spec.contains("children")) {
-            const json& list = spec["children"];
+        if (entry.contains("children")) {
+            const json& list = entry["children"];
             if (!list.is_array()) throw DataError(where + ": children: expected a list");
             for (const json& c : list) {
                 auto child = build_object(engine, c, ctx, dir, path);
@@ -380,11 +380,11 @@ struct SceneData::Impl {
         BuildContext ctx;
         ctx.file = (dir / "prefabs" / (std::string(name) + ".json")).string();
         ctx.template_root = true;
-        json spec = doc;
-        if (spec.is_object() && !spec.contains("name") && !spec.contains("template")) {
-            spec["name"] = std::string(name);
+        json entry = doc;
+        if (entry.is_object() && !entry.contains("name") && !entry.contains("template")) {
+            entry["name"] = std::string(name);
         }
-        auto root = build_object(engine, spec, ctx, dir, "");
+        auto root = build_object(engine, entry, ctx, dir, "");
         ctx.roots = {root};
         resolve(ctx);
         return root;
@@ -444,8 +444,8 @@ std::vector<std::shared_ptr<GameObject>> SceneData::build_scene(Engine& engine,
     for (const auto& [key, value] : doc.items()) {
         if (key != "objects") throw DataError(ctx.file + ": unknown key \"" + key + "\"");
     }
-    for (const json& spec : doc["objects"]) {
-        ctx.roots.push_back(impl_->build_object(engine, spec, ctx, dir_, ""));
+    for (const json& entry : doc["objects"]) {
+        ctx.roots.push_back(impl_->build_object(engine, entry, ctx, dir_, ""));
     }
     impl_->resolve(ctx);
     return ctx.roots;

@@ -356,7 +356,7 @@ bool Settings::set(std::string_view dotted, std::string_view value) {
 
 fs::path default_settings_path(const Settings::Environment& env) {
     const auto usable = [](const char* dir) {
-        // An empty or relative XDG folder is to be ignored, as the XDG base directory spec says.
+        // An empty or relative XDG folder is to be ignored, as the XDG base directory rules say.
         return dir && fs::path(dir).is_absolute();
     };
     const fs::path tail = fs::path("brimwell") / "settings.toml";
