@@ -171,6 +171,23 @@ class TypeBuilder {
         return *this;
     }
 
+    // A field read and written through functions of the component, for values that keep an
+    // invariant (a clamped value), check what they are given, or are not plain members. T is
+    // one of the plain kinds above; `get(const C&)` returns it, `set(C&, const T&)` takes it.
+    template <class T, class Get, class Set>
+    TypeBuilder& accessor(std::string name, Get get, Set set) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = kind_of<T>();
+        f.set = [set](Component& c, const FieldValue& v) {
+            set(static_cast<C&>(c), std::get<T>(v));
+            return true;
+        };
+        f.get = [get](const Component& c) -> FieldValue { return get(static_cast<const C&>(c)); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // An enumeration stored in an int-like member, written in data by the names in `choices`.
     template <class E>
     TypeBuilder& enum_field(std::string name, E C::*member, std::vector<std::string> choices) {

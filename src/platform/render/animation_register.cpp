@@ -24,49 +24,34 @@ void check_clip(Component& c, const std::string& field, const std::string& name)
     }
 }
 
+// The clips a player may play and the one it plays by itself, each read when the data sets it.
 template <class C>
-void clip_fields(TypeInfo& info) {
-    FieldInfo clips{"clips", FieldKind::StringList, {}, {}, {}, {}};
-    clips.set = [](Component& c, const FieldValue& v) {
-        const auto& names = std::get<std::vector<std::string>>(v);
-        for (const auto& n : names)
-            check_clip(c, "clips", n);
-        static_cast<C&>(c).clips = names;
-        return true;
-    };
-    clips.get = [](const Component& c) -> FieldValue { return static_cast<const C&>(c).clips; };
-    FieldInfo clip{"clip", FieldKind::String, {}, {}, {}, {}};
-    clip.set = [](Component& c, const FieldValue& v) {
-        const auto& name = std::get<std::string>(v);
-        check_clip(c, "clip", name);
-        static_cast<C&>(c).clip = name;
-        return true;
-    };
-    clip.get = [](const Component& c) -> FieldValue { return static_cast<const C&>(c).clip; };
-    info.fields.push_back(std::move(clips));
-    info.fields.push_back(std::move(clip));
-}
-
-template <class C>
-TypeInfo new_type(std::string name) {
-    TypeInfo info;
-    info.name = std::move(name);
-    info.type = typeid(C);
-    info.create = [] { return std::make_shared<C>(); };
-    clip_fields<C>(info);
-    return info;
+void clip_fields(TypeBuilder<C>& b) {
+    b.template accessor<std::vector<std::string>>(
+         "clips", [](const C& c) { return c.clips; },
+         [](C& c, const std::vector<std::string>& names) {
+             for (const auto& n : names)
+                 check_clip(c, "clips", n);
+             c.clips = names;
+         })
+        .template accessor<std::string>(
+            "clip", [](const C& c) { return c.clip; },
+            [](C& c, const std::string& name) {
+                check_clip(c, "clip", name);
+                c.clip = name;
+            });
 }
 
 }  // namespace
 
 void register_animation_components(Registry& registry) {
-    TypeInfo animation = new_type<Animation>("Animation");
-    TypeBuilder<Animation>(animation).field("play_automatically", &Animation::play_automatically);
-    registry.add_type(std::move(animation));
+    auto animation = registry.add<Animation>("Animation");
+    clip_fields(animation);
+    animation.field("play_automatically", &Animation::play_automatically);
 
-    TypeInfo animator = new_type<Animator>("Animator");
-    TypeBuilder<Animator>(animator).field("apply_root_motion", &Animator::apply_root_motion);
-    registry.add_type(std::move(animator));
+    auto animator = registry.add<Animator>("Animator");
+    clip_fields(animator);
+    animator.field("apply_root_motion", &Animator::apply_root_motion);
 }
 
 }  // namespace brimwell
