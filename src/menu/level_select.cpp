@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "level/level_names.h"
 #include "menu/array_prefs.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -21,15 +22,7 @@ const LevelMode level3::kMode{4, 100, "key4", "", "ls", &level3::level3_};
 
 std::string level_scene_for(const LevelMode& mode, std::int32_t n) {
     if (n < 1 || n > mode.levels) return "";
-    switch (mode.mode) {
-        case 1:
-            return "Lv" + std::to_string(n);
-        case 2:
-            return "Lvw" + std::to_string(n);
-        default:
-            // The long modes play the first set of scenes, then the second.
-            return n <= 50 ? "Lv" + std::to_string(n) : "Lvw" + std::to_string(n - 50);
-    }
+    return level_scene_name(mode.mode, n);
 }
 
 std::vector<std::int32_t> default_unlock_list(std::int32_t levels) {
