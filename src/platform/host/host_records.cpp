@@ -2,15 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <system_error>
 
 #include "platform/host/host_activity.h"
 #include "platform/log/log.h"
+#include "platform/store/damaged_file.h"
 
 namespace brimwell {
 namespace {
@@ -71,15 +69,6 @@ class Statement {
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
-
-std::string utc_stamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
-    return text;
-}
 
 // Why a file could not be made the host's database.
 struct OpenError {
@@ -154,26 +143,6 @@ sqlite3* open_to_read(const fs::path& file) {
     return db;
 }
 
-// Renames `file` and its -wal and -shm companions to FILE.corrupt-STAMP...; the new name on
-// success.
-std::optional<fs::path> move_aside(const fs::path& file, std::string& error) {
-    const std::string base = file.string() + ".corrupt-" + utc_stamp();
-    std::string aside = base;
-    std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n)
-        aside = base + "-" + std::to_string(n);
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
-    for (const char* companion : {"-wal", "-shm", "-journal"}) {
-        const fs::path from = file.string() + companion;
-        if (fs::exists(from, ec)) fs::rename(from, aside + companion, ec);
-    }
-    return fs::path(aside);
-}
-
 }  // namespace
 
 std::unique_ptr<HostRecords> HostRecords::open(const fs::path& file) {
@@ -183,7 +152,7 @@ std::unique_ptr<HostRecords> HostRecords::open(const fs::path& file) {
     sqlite3* db = open_database(file, error);
     if (db == nullptr && error.not_ours() && fs::exists(file, ec)) {
         std::string why;
-        if (const auto aside = move_aside(file, why)) {
+        if (const auto aside = move_damaged_aside(file, why)) {
             log::write("host: " + file.string() + " is not the host's records (" + error.text +
                        "); moved it to " + aside->string() + " and began afresh");
             db = open_database(file, error);

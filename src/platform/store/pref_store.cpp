@@ -7,13 +7,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/store/damaged_file.h"
 
 namespace brimwell {
 namespace {
@@ -26,9 +26,6 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)";
-
-// Files SQLite keeps beside a database; they belong to it and move with it.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 // Resets a statement when a read or write is done with it, so that no read transaction stays
 // open (which would pin an old snapshot and block checkpoints) and no bound text outlives the
@@ -172,52 +169,6 @@ Probe probe(const fs::path& file) {
     return {db, Verdict::kOk, ""};
 }
 
-std::string utc_stamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &tm);
-    return buffer;
-}
-
-bool taken(const std::string& name) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(name, ec))) return true;
-    for (const char* companion : kCompanions) {
-        if (fs::exists(fs::symlink_status(name + companion, ec))) return true;
-    }
-    return false;
-}
-
-// Renames `file` and its companions to FILE.corrupt-STAMP (and FILE.corrupt-STAMP-wal, ...), so
-// that the moved-aside files still open together as one database. A name already taken (two
-// damaged files within a second) gets a counter; nothing is overwritten. Returns the new name
-// of the database file, or nullopt with `error` set.
-std::optional<fs::path> move_aside(const fs::path& file, std::string& error) {
-    const std::string base = file.string() + ".corrupt-" + utc_stamp();
-    std::string aside = base;
-    for (int n = 1; taken(aside); ++n)
-        aside = base + "-" + std::to_string(n);
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
-    for (const char* companion : kCompanions) {
-        const fs::path from = file.string() + companion;
-        if (!fs::exists(fs::symlink_status(from, ec))) continue;
-        fs::rename(from, aside + companion, ec);
-        if (ec) {
-            // A stale journal left beside the fresh file would be replayed into it.
-            error = "cannot move " + from.string() + ": " + ec.message();
-            return std::nullopt;
-        }
-    }
-    return fs::path(aside);
-}
-
 fs::path home_folder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     std::vector<char> buffer(16384);
@@ -315,7 +266,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
         if (found.verdict == Verdict::kNotOurs) {
             const std::string reason = found.reason;
             std::string error;
-            const auto aside = move_aside(file, error);
+            const auto aside = move_damaged_aside(file, error);
             if (!aside) {
                 log::write("Preference store " + file.string() + " is not a readable database (" +
                            reason + ") and cannot be moved aside (" + error +
