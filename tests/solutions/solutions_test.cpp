@@ -1,6 +1,7 @@
 // Every level solution under tests/solutions, played again in the timed and the sugar-limited
-// mode with the same strokes: each must win before the level's clock runs out and before its
-// sugar budget is poured. The limits come from the game's own tables. Each run also prints the
+// mode with the same strokes: each must win with a tenth of the level's clock and of its sugar
+// budget to spare, and use at least 40% of the closer limit. The limits come from the game's own
+// tables. Each run also prints the
 // figures: the game time at the win and the grains poured, beside the level's clock and budget.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +161,15 @@ std::vector<Case> all_cases() {
     return cases;
 }
 
+// The shares of a level's clock and of its budget that its solution may use at most, and the
+// share of the closer of the two that it must use at least.
+constexpr double kMostOfALimitUsed = 0.9;
+constexpr double kLeastOfALimitUsed = 0.4;
+
+// Levels made before these margins were set whose solutions win in less than 40% of both
+// limits; they are kept as they are played.
+const std::set<std::string> kTooQuickBeforeTheMargins = {"Lv4"};
+
 class Solution : public testing::TestWithParam<Case> {};
 
 TEST_P(Solution, WinsWithinTheLevelsClockAndSugarBudget) {
@@ -189,16 +200,23 @@ TEST_P(Solution, WinsWithinTheLevelsClockAndSugarBudget) {
               << ": won at " << *run.time << " s (clock " << clock_seconds << " s), " << poured
               << " grains poured (budget " << budget << ")\n";
 
-    if (c.mode == 3) {
-        EXPECT_LT(*run.time, clock_seconds) << scene;
+    // A solution must leave the player a tenth of each limit to spare, and must not be so
+    // quick that the limit means nothing: it uses at least 40% of whichever limit it comes
+    // closer to.
+    const double time_share = *run.time / clock_seconds;
+    const double sugar_share = static_cast<double>(poured) / budget;
+    if (c.mode == 3 || c.mode == 0) {
+        EXPECT_LE(time_share, kMostOfALimitUsed)
+            << scene << ": won at " << *run.time << " s of a " << clock_seconds << " s clock";
     }
-    if (c.mode == 4) {
-        EXPECT_LT(poured, budget) << scene;
+    if (c.mode == 4 || c.mode == 0) {
+        EXPECT_LE(sugar_share, kMostOfALimitUsed)
+            << scene << ": " << poured << " grains poured of a budget of " << budget;
     }
-    if (c.mode == 0) {
-        // The same strokes must beat both limits, whichever mode the player picks later.
-        EXPECT_LT(*run.time, clock_seconds) << scene;
-        EXPECT_LT(poured, budget) << scene;
+    if (c.mode == 0 && !kTooQuickBeforeTheMargins.contains(scene)) {
+        EXPECT_GE(std::max(time_share, sugar_share), kLeastOfALimitUsed)
+            << scene << ": won at " << *run.time << " s of " << clock_seconds << " s, with "
+            << poured << " grains of " << budget << "; the binding limit is barely used";
     }
 }
 
