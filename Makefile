@@ -5,7 +5,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench format clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build run test bench format clean install uninstall
 
 all: build
 
@@ -28,6 +30,15 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBRIMWELL_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target benchmarks
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+
+# Installs the stripped program, its data and its desktop files under PREFIX (default
+# /usr/local); `make uninstall` removes exactly what the last install wrote.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "uninstall: nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
