@@ -6,6 +6,11 @@
 
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
+#ifdef __ANDROID__
+#include <SDL_system.h>
+
+#include "platform/host/jni_host.h"
+#endif
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
@@ -25,14 +30,7 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     settings::install(&settings_);
     prefs_ = PrefStore::open(options_.prefs_file);
     prefs::install(prefs_.get());
-    // The desktop stands in for the phone's host activity, headless runs too; its file lies
-    // beside the store, so every --prefs file has a host of its own.
-    DesktopHostConfig host;
-    host.player_name = [this] { return settings_.host.player_name; };
-    host.failing = [this] { return settings_.host.fail; };
-    host_ = std::make_unique<DesktopHost>(HostRecords::open(host_file_beside(options_.prefs_file)),
-                                          std::move(host));
-    host::install(host_.get());
+    install_host();
     RenderConfig picture;
     picture.window = !options_.headless;
     // Headless runs draw only for the runner's `shot`.
@@ -41,7 +39,7 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     picture.data_dir = options_.data_dir;
     if (auto font = settings_.get("render.font")) picture.font_path = *font;
     picture_ = RenderSystem::create(picture);
-    if (picture_) picture_->set_overlay(&host_->overlay());
+    if (picture_ && host_) picture_->set_overlay(&host_->overlay());
     make_engine();
 }
 
@@ -51,6 +49,31 @@ App::~App() {
     host::install(nullptr);
     prefs::install(nullptr);
     settings::install(nullptr);
+}
+
+void App::install_host() {
+    if (options_.host != nullptr) {
+        host::install(options_.host);
+        return;
+    }
+#ifdef __ANDROID__
+    // The app's own activity, through the JVM that SDL's activity runs the game in; the game's
+    // thread is SDL's, which the JVM knows already.
+    JavaVM* vm = nullptr;
+    if (auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv()); env != nullptr)
+        env->GetJavaVM(&vm);
+    app_host_ = std::make_unique<JniHost>(vm);
+    host::install(app_host_.get());
+#else
+    // The desktop stands in for the phone's host activity, headless runs too; its file lies
+    // beside the store, so every --prefs file has a host of its own.
+    DesktopHostConfig host;
+    host.player_name = [this] { return settings_.host.player_name; };
+    host.failing = [this] { return settings_.host.fail; };
+    host_ = std::make_unique<DesktopHost>(HostRecords::open(host_file_beside(options_.prefs_file)),
+                                          std::move(host));
+    host::install(host_.get());
+#endif
 }
 
 void App::make_engine() {
@@ -71,7 +94,7 @@ void App::make_engine() {
 bool App::start(std::string_view scene) {
     make_engine();
     const std::string_view name = scene.empty() ? kStartupScene : scene;
-    host_->app_started(name == kStartupScene);
+    if (host_) host_->app_started(name == kStartupScene);
     return engine_->load_scene_now(name);
 }
 
