@@ -444,14 +444,18 @@ void Engine::run_updates() {
     // Components added during the pass are not started yet and wait for the next frame.
     for (std::size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
-        if (c != nullptr && c->started_ && c->is_active_and_enabled()) invoke(*c, kUpdate);
+        if (c != nullptr && !c->lacks_update_ && c->started_ && c->is_active_and_enabled()) {
+            invoke(*c, kUpdate);
+        }
     }
 }
 
 void Engine::run_gui() {
     for (std::size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
-        if (c != nullptr && c->started_ && c->is_active_and_enabled()) invoke(*c, kOnGui);
+        if (c != nullptr && !c->lacks_gui_ && c->started_ && c->is_active_and_enabled()) {
+            invoke(*c, kOnGui);
+        }
     }
 }
 
