@@ -62,8 +62,14 @@ void App::install_host() {
     JavaVM* vm = nullptr;
     if (auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv()); env != nullptr)
         env->GetJavaVM(&vm);
-    app_host_ = std::make_unique<JniHost>(vm);
-    host::install(app_host_.get());
+    try {
+        app_host_ = std::make_unique<JniHost>(vm);
+        host::install(app_host_.get());
+    } catch (const HostError& e) {
+        // The game still runs; its host calls then answer as a platform without a host.
+        log::write(std::string("Error ") + e.what());
+        host::install(nullptr);
+    }
 #else
     // The desktop stands in for the phone's host activity, headless runs too; its file lies
     // beside the store, so every --prefs file has a host of its own.
