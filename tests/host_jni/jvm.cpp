@@ -30,6 +30,26 @@ jint JNICALL keep_output(FILE*, const char* format, va_list args) {
     return length;
 }
 
+// Calls a static method of brimwell.testing.JvmOutput, which keeps what Java code prints.
+jstring call_output_method(JNIEnv* e, const char* name, const char* signature) {
+    jclass cls = e->FindClass("brimwell/testing/JvmOutput");
+    jmethodID method = cls != nullptr ? e->GetStaticMethodID(cls, name, signature) : nullptr;
+    jstring text = nullptr;
+    if (method != nullptr) {
+        if (signature[2] == 'V') {
+            e->CallStaticVoidMethod(cls, method);
+        } else {
+            text = static_cast<jstring>(e->CallStaticObjectMethod(cls, method));
+        }
+    }
+    if (e->ExceptionCheck() || method == nullptr) {
+        e->ExceptionClear();
+        throw std::runtime_error(std::string("JvmOutput.") + name + " failed in the JVM");
+    }
+    if (cls != nullptr) e->DeleteLocalRef(cls);
+    return text;
+}
+
 struct Jvm {
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
@@ -59,6 +79,7 @@ Jvm make_jvm() {
         throw std::runtime_error("the JVM offers no JVMTI environment");
     }
     jvm.ti = static_cast<jvmtiEnv*>(ti);
+    call_output_method(jvm.env, "capture", "()V");
     jvmtiCapabilities wanted{};
     wanted.can_tag_objects = 1;
     if (jvm.ti->AddCapabilities(&wanted) != JVMTI_ERROR_NONE) {
@@ -143,8 +164,18 @@ JNIEnv* env() {
 }
 
 std::string take_jvm_output() {
+    JNIEnv* e = env();
+    std::string printed;
+    if (jstring text = call_output_method(e, "take", "()Ljava/lang/String;"); text != nullptr) {
+        if (const char* chars = e->GetStringUTFChars(text, nullptr); chars != nullptr) {
+            printed = chars;
+            e->ReleaseStringUTFChars(text, chars);
+        }
+        e->ExceptionClear();
+        e->DeleteLocalRef(text);
+    }
     std::lock_guard lock(output_mutex);
-    return std::exchange(output, std::string());
+    return std::exchange(output, std::string()) + printed;
 }
 
 int local_refs() {
