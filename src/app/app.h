@@ -19,6 +19,9 @@ class PrefStore;
 class Registry;
 class RenderSystem;
 class Services;
+namespace net {
+class HttpClient;
+}
 
 // The scene the program opens on.
 inline constexpr std::string_view kStartupScene = "start";
@@ -64,6 +67,7 @@ class App {
     Settings settings_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<net::HttpClient> http_;
     std::unique_ptr<RenderSystem> picture_;
     std::unique_ptr<Engine> engine_;
 };
