@@ -7,6 +7,7 @@
 
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
+#include "platform/host/device_details.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
@@ -35,6 +36,11 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     host_ = std::make_unique<DesktopHost>(HostRecords::open(host_file_beside(options_.prefs_file)),
                                           std::move(host));
     host::install(host_.get());
+    // What the ad engine tells the ad service about this machine; the identifier is the host's.
+    host::DeviceSources device;
+    device.records = &host_->records();
+    device.version = version();
+    host::set_device_sources(std::move(device));
     // The ad service's requests go through one client, polled once a frame.
     net::HttpClient::Options http;
     http.ca_file = settings_.ad_service.ca_file;
@@ -57,6 +63,7 @@ App::~App() {
     picture_.reset();
     net::set_http_client(nullptr);
     http_.reset();
+    host::set_device_sources({});
     host::install(nullptr);
     prefs::install(nullptr);
     settings::install(nullptr);

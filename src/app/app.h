@@ -72,6 +72,9 @@ class App {
     std::unique_ptr<Engine> engine_;
 };
 
+// The program's version, "0.1.0".
+const char* version();
+
 // The data folder: `--data` when given, else the data beside the program, else the installed
 // data folder.
 std::filesystem::path find_data_dir(const std::filesystem::path& given);

@@ -1,5 +1,6 @@
-// The program's HTTP client: made from the settings (a private CA through [ad_service]
-// ca_file) and moved on by the engine's frames alone, with nothing else polling it.
+// What the program sets up for the ad engine: its HTTP client, made from the settings (a private
+// CA through [ad_service] ca_file) and moved on by the engine's frames alone, and the device
+// details read from the desktop host's file and the program's version.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 
 #include "app/app.h"
 #include "app/game.h"
+#include "platform/host/desktop_host.h"
+#include "platform/host/device_details.h"
 #include "platform/log/log.h"
 #include "platform/net/ad_service_fixture.h"
 #include "platform/net/http_client.h"
@@ -45,6 +48,28 @@ TEST(HttpFrames, TheAppsClientTrustsTheSettingsCaAndMovesOnWithEachFrame) {
         EXPECT_EQ(r->body, "hello");
         EXPECT_GE(frames, 1);
     }
+    log::close_file();
+    log::set_echo(true);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AppDeviceDetails, IdentifierIsTheHostsAndVersionTheProgramsForAsLongAsTheAppRuns) {
+    const auto dir = testing::make_temp_dir("brimwell-device");
+    log::set_echo(false);
+    {
+        AppOptions o;
+        o.data_dir = std::string(BRIMWELL_SOURCE_DIR) + "/tests/fixtures/runner";
+        o.prefs_file = dir / "prefs.db";
+        o.settings_file = dir / "settings.toml";
+        App app(game_registry(), o);
+        const host::DeviceDetails d = host::read_device_details();
+        EXPECT_EQ(d.deviceId, app.host().records().device_id());
+        EXPECT_EQ(d.deviceId.size(), 32u);
+        EXPECT_EQ(d.versionName, version());
+        EXPECT_EQ(d.appname, "Brimwell");
+    }
+    // Once the app is gone, nothing is read from a closed file.
+    EXPECT_EQ(host::read_device_details().deviceId, "");
     log::close_file();
     log::set_echo(true);
     std::filesystem::remove_all(dir);
