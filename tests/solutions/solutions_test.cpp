@@ -94,8 +94,7 @@ constexpr double kMostUsed = 0.9;
 constexpr double kLeastUsed = 0.4;
 
 // Early levels whose solutions win with more than 60% of both limits left (Lv4: 12.4 s of 32,
-// 91 grains of 258); their clocks and
-// budgets are the game's own and stay as they are.
+// 91 grains of 258); their clocks and budgets are the game's own and stay as they are.
 const std::set<std::string> kEasierThanTheirLimits = {"Lv4"};
 
 struct Played {
