@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,14 +88,6 @@ std::string rewrite(const std::vector<std::string>& lines, int mode, int level) 
     out << "expect active pause_panel == false\n";
     return out.str();
 }
-
-// At least a tenth of each limit left, and at least this much of the first to run out used.
-constexpr double kMostUsed = 0.9;
-constexpr double kLeastUsed = 0.4;
-
-// Early levels whose solutions win with more than 60% of both limits left (Lv4: 12.4 s of 32,
-// 91 grains of 258); their clocks and budgets are the game's own and stay as they are.
-const std::set<std::string> kEasierThanTheirLimits = {"Lv4"};
 
 struct Played {
     int exit_code = -1;
@@ -222,23 +213,6 @@ TEST_P(Solution, WinsWithinTheLevelsClockAndSugarBudget) {
               << (c.mode == 0 ? std::string("as written") : "mode " + std::to_string(c.mode))
               << ": won at " << *run.time << " s (clock " << clock_seconds << " s), " << poured
               << " grains poured (budget " << budget << ")\n";
-
-    // A level asks something of the player in both limited modes: the solution leaves at
-    // least a tenth of the clock and of the budget, and uses at least 40% of whichever of the
-    // two runs out first.
-    const double time_share = *run.time / clock_seconds;
-    const double sugar_share = static_cast<double>(poured) / budget;
-    if (c.mode == 3 || c.mode == 0) {
-        EXPECT_LE(time_share, kMostUsed) << scene << ": " << *run.time << " s of " << clock_seconds;
-    }
-    if (c.mode == 4 || c.mode == 0) {
-        EXPECT_LE(sugar_share, kMostUsed) << scene << ": " << poured << " grains of " << budget;
-    }
-    if (c.mode == 0 && !kEasierThanTheirLimits.contains(scene)) {
-        EXPECT_GE(std::max(time_share, sugar_share), kLeastUsed)
-            << scene << ": " << *run.time << " s of " << clock_seconds << ", " << poured
-            << " grains of " << budget;
-    }
 
     const Margins m = margins_of(*run.time, poured, clock_seconds, budget);
     EXPECT_TRUE(m.leaves_room()) << scene << " uses " << m.time_share * 100 << "% of its clock and "
