@@ -1,11 +1,13 @@
 #include "app/app.h"
 
 #include "app/game.h"
+#include "app/http_poll.h"
 
 #include <unistd.h>
 
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
+#include "platform/host/device_details.h"
 #ifdef __ANDROID__
 #include <SDL_system.h>
 
@@ -13,6 +15,7 @@
 #endif
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/net/http_client.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/animation_system.h"
 #include "platform/render/render_system.h"
@@ -31,6 +34,19 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     prefs_ = PrefStore::open(options_.prefs_file);
     prefs::install(prefs_.get());
     install_host();
+    if (host_) {
+        // What the ad engine tells the ad service about this machine; the identifier is the
+        // desktop host's.
+        host::DeviceSources device;
+        device.records = &host_->records();
+        device.version = version();
+        host::set_device_sources(std::move(device));
+    }
+    // The ad service's requests go through one client, polled once a frame.
+    net::HttpClient::Options http;
+    http.ca_file = settings_.ad_service.ca_file;
+    http_ = std::make_unique<net::HttpClient>(std::move(http));
+    net::set_http_client(http_.get());
     RenderConfig picture;
     picture.window = !options_.headless;
     // Headless runs draw only for the runner's `shot`.
@@ -46,6 +62,9 @@ App::App(const Registry& registry, AppOptions options, Services* services)
 App::~App() {
     engine_.reset();
     picture_.reset();
+    net::set_http_client(nullptr);
+    http_.reset();
+    host::set_device_sources({});
     host::install(nullptr);
     prefs::install(nullptr);
     settings::install(nullptr);
@@ -90,8 +109,10 @@ void App::make_engine() {
     config.seed = options_.seed;
     config.services = services_;
     engine_ = std::make_unique<Engine>(std::move(config));
-    // The order of their turns within a frame: input, physics, animations, the picture.
+    // The order of their turns within a frame: input, the HTTP transfers, physics, animations,
+    // the picture.
     engine_->add_system(std::make_unique<Input>());
+    engine_->add_system(std::make_unique<HttpPoll>());
     engine_->add_system(std::make_unique<PhysicsWorld>(game_physics()));
     engine_->add_system(std::make_unique<AnimationSystem>());
     if (picture_) engine_->attach_system(*picture_);

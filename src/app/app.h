@@ -21,6 +21,9 @@ class PrefStore;
 class Registry;
 class RenderSystem;
 class Services;
+namespace net {
+class HttpClient;
+}
 
 // The scene the program opens on.
 inline constexpr std::string_view kStartupScene = "start";
@@ -72,10 +75,14 @@ class App {
     Settings settings_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<net::HttpClient> http_;
     std::unique_ptr<HostActivity> app_host_;  // the Android app's activity, through JNI
     std::unique_ptr<RenderSystem> picture_;
     std::unique_ptr<Engine> engine_;
 };
+
+// The program's version, "0.1.0".
+const char* version();
 
 // The data folder: `--data` when given, else the installed data relative to the program
 // (<prefix>/share/brimwell/data), else the data beside the program (the build tree); empty when
