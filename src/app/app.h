@@ -16,10 +16,15 @@
 namespace brimwell {
 
 class DesktopHost;
+class FrameMeter;
+class HostActivity;
 class PrefStore;
 class Registry;
 class RenderSystem;
 class Services;
+namespace net {
+class HttpClient;
+}
 
 // The scene the program opens on.
 inline constexpr std::string_view kStartupScene = "start";
@@ -34,6 +39,11 @@ struct AppOptions {
     // Headless runs draw only for the runner's `shot`; true draws every frame, as a window
     // does (the level benchmark measures that).
     bool draw_every_frame = false;
+    // One line of frame timings a frame is written here ("" none); see FrameMeter.
+    std::filesystem::path stats_file;
+    // The host activity the game's host calls reach, kept alive by the caller (a test's JNI
+    // host); null: the platform's own, the desktop host (or, on Android, the app's activity).
+    HostActivity* host = nullptr;
 };
 
 class App {
@@ -49,14 +59,20 @@ class App {
     // The picture: the window, or the off-screen target when headless; nullptr when SDL
     // could not make it (the game then runs without a picture).
     RenderSystem* picture() { return picture_.get(); }
+    // The frame-time figures (the window's F3 read-out, --stats); nullptr headless without
+    // --stats.
+    FrameMeter* frame_meter() { return meter_.get(); }
     Settings& settings() { return settings_; }
     PrefStore& prefs() { return *prefs_; }
-    // The desktop host the game's host calls reach (its file beside the preference store).
-    DesktopHost& host() { return *host_; }
+    // The desktop host when it is the one the game's host calls reach (its file beside the
+    // preference store); null when another host stands behind the game.
+    DesktopHost* desktop_host() { return host_.get(); }
     const Registry& registry() const { return registry_; }
     const AppOptions& options() const { return options_; }
 
   private:
+    // Puts the host the game's calls reach behind them (see AppOptions::host).
+    void install_host();
     void make_engine();
 
     const Registry& registry_;
@@ -65,9 +81,15 @@ class App {
     Settings settings_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<net::HttpClient> http_;
+    std::unique_ptr<HostActivity> app_host_;  // the Android app's activity, through JNI
     std::unique_ptr<RenderSystem> picture_;
+    std::unique_ptr<FrameMeter> meter_;
     std::unique_ptr<Engine> engine_;
 };
+
+// The program's version, "0.1.0".
+const char* version();
 
 // The data folder: `--data` when given, else the installed data relative to the program
 // (<prefix>/share/brimwell/data), else the data beside the program (the build tree); empty when
