@@ -1,6 +1,7 @@
 // Every level solution under tests/solutions, played again in the timed and the sugar-limited
 // mode with the same strokes: each must win before the level's clock runs out and before its
-// sugar budget is poured. The limits come from the game's own tables. Each run also prints the
+// sugar budget is poured, with a tenth of each left, and must use at least two fifths of the
+// limit that binds first. The limits come from the game's own tables. Each run also prints the
 // figures: the game time at the win and the grains poured, beside the level's clock and budget.
 // Each level is also played once without a press, to its clock's end, and must not be won.
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,14 +89,6 @@ std::string rewrite(const std::vector<std::string>& lines, int mode, int level) 
     out << "expect active pause_panel == false\n";
     return out.str();
 }
-
-// At least a tenth of each limit left, and at least this much of the first to run out used.
-constexpr double kMostUsed = 0.9;
-constexpr double kLeastUsed = 0.4;
-
-// Early levels whose solutions win with more than 60% of both limits left (Lv4: 12.4 s of 32,
-// 91 grains of 258); their clocks and budgets are the game's own and stay as they are.
-const std::set<std::string> kEasierThanTheirLimits = {"Lv4"};
 
 // The level of a solution left untouched: started in the timed mode, as the solution starts
 // it, and then run until its clock has run out, without a single press. It must end failed,
@@ -185,6 +177,30 @@ std::vector<Case> all_cases() {
     return cases;
 }
 
+// How much of a level's two limits a won run used: the shares of the clock and of the sugar
+// budget, and whether they leave the room a level must leave and ask what it must ask.
+struct Margins {
+    double time_share = 0;
+    double sugar_share = 0;
+
+    // At least a tenth of each limit is left over, so a player need not match the solution
+    // to the frame or the grain.
+    bool leaves_room() const { return time_share <= 0.9 && sugar_share <= 0.9; }
+    // The limit that runs out first (the larger share) is at least 40% used, so the mode
+    // asks something of the player.
+    bool asks_enough() const { return std::max(time_share, sugar_share) >= 0.4; }
+};
+
+Margins margins_of(double won_at, int poured, int clock_seconds, int budget) {
+    return {won_at / clock_seconds, static_cast<double>(poured) / budget};
+}
+
+// Levels that were tuned before the margins were asked for and win with less than 40% of
+// their binding limit used. Every other level must meet both margins.
+bool asks_less_than_it_should(const std::string& scene) {
+    return scene == "Lv4";
+}
+
 class Solution : public testing::TestWithParam<Case> {};
 
 TEST_P(Solution, WinsWithinTheLevelsClockAndSugarBudget) {
@@ -215,21 +231,13 @@ TEST_P(Solution, WinsWithinTheLevelsClockAndSugarBudget) {
               << ": won at " << *run.time << " s (clock " << clock_seconds << " s), " << poured
               << " grains poured (budget " << budget << ")\n";
 
-    // A level asks something of the player in both limited modes: the solution leaves at
-    // least a tenth of the clock and of the budget, and uses at least 40% of whichever of the
-    // two runs out first.
-    const double time_share = *run.time / clock_seconds;
-    const double sugar_share = static_cast<double>(poured) / budget;
-    if (c.mode == 3 || c.mode == 0) {
-        EXPECT_LE(time_share, kMostUsed) << scene << ": " << *run.time << " s of " << clock_seconds;
-    }
-    if (c.mode == 4 || c.mode == 0) {
-        EXPECT_LE(sugar_share, kMostUsed) << scene << ": " << poured << " grains of " << budget;
-    }
-    if (c.mode == 0 && !kEasierThanTheirLimits.contains(scene)) {
-        EXPECT_GE(std::max(time_share, sugar_share), kLeastUsed)
-            << scene << ": " << *run.time << " s of " << clock_seconds << ", " << poured
-            << " grains of " << budget;
+    const Margins m = margins_of(*run.time, poured, clock_seconds, budget);
+    EXPECT_TRUE(m.leaves_room()) << scene << " uses " << m.time_share * 100 << "% of its clock and "
+                                 << m.sugar_share * 100 << "% of its budget (at most 90% each)";
+    if (!asks_less_than_it_should(scene)) {
+        EXPECT_TRUE(m.asks_enough())
+            << scene << " uses only " << m.time_share * 100 << "% of its clock and "
+            << m.sugar_share * 100 << "% of its budget (at least 40% of the one that binds first)";
     }
 }
 
@@ -275,6 +283,32 @@ TEST(SolutionRewrite, SetsTheModeAndLevelAndPrintsTheFigures) {
     EXPECT_NE(kept.find("click tutorial-Panel/ok"), std::string::npos);
 }
 
+// The margins at their edges: 90% of a limit still leaves room, a grain or a tenth of a
+// second more does not; the larger share decides whether the level asks enough.
+TEST(SolutionMargins, LeaveATenthOfEachLimitAndUseTwoFifthsOfTheOneThatBindsFirst) {
+    struct Row {
+        double won_at;
+        int poured;
+        bool room;
+        bool enough;
+    };
+    // A clock of 100 s and a budget of 1000 grains.
+    const Row rows[] = {
+        {90.0, 900, true, true},   // both at the 90% edge
+        {90.1, 500, false, true},  // the clock nearly out
+        {50.0, 901, false, true},  // the budget nearly out
+        {40.0, 100, true, true},   // the clock binds first, at 40%
+        {10.0, 400, true, true},   // the budget binds first, at 40%
+        {39.9, 399, true, false},  // neither reaches 40%
+        {5.0, 50, true, false},
+    };
+    for (const Row& r : rows) {
+        const Margins m = margins_of(r.won_at, r.poured, 100, 1000);
+        EXPECT_EQ(m.leaves_room(), r.room) << r.won_at << " s, " << r.poured << " grains";
+        EXPECT_EQ(m.asks_enough(), r.enough) << r.won_at << " s, " << r.poured << " grains";
+    }
+}
+
 TEST(SolutionRewrite, LeavesTheUntouchedLevelWithoutAPress) {
     const std::vector<std::string> lines = {"set home.mode_no 1",
                                             "set level.level_ 21",
@@ -283,8 +317,7 @@ TEST(SolutionRewrite, LeavesTheUntouchedLevelWithoutAPress) {
                                             "click control",
                                             "stroke 0 0 1 1",
                                             "until cup_manager.cupCount == 0 max 600"};
-    const std::string run = untouched(lines, 21);
-    EXPECT_EQ(run,
+    EXPECT_EQ(untouched(lines, 21),
               "set home.mode_no 3\nset level2.level2_ 21\nstart Lv21\nframes 1\n"
               "until active pause_panel == true max 14640\n"
               "expect active level_complete_panel == false\n"
