@@ -214,18 +214,6 @@ TEST_P(Solution, WinsWithinTheLevelsClockAndSugarBudget) {
               << ": won at " << *run.time << " s (clock " << clock_seconds << " s), " << poured
               << " grains poured (budget " << budget << ")\n";
 
-    if (c.mode == 3) {
-        EXPECT_LT(*run.time, clock_seconds) << scene;
-    }
-    if (c.mode == 4) {
-        EXPECT_LT(poured, budget) << scene;
-    }
-    if (c.mode == 0) {
-        // The same strokes must beat both limits, whichever mode the player picks later.
-        EXPECT_LT(*run.time, clock_seconds) << scene;
-        EXPECT_LT(poured, budget) << scene;
-    }
-
     const Margins m = margins_of(*run.time, poured, clock_seconds, budget);
     EXPECT_TRUE(m.leaves_room()) << scene << " uses " << m.time_share * 100 << "% of its clock and "
                                  << m.sugar_share * 100 << "% of its budget (at most 90% each)";
