@@ -97,11 +97,27 @@ std::filesystem::path find_data_dir(const std::filesystem::path& given) {
     if (!given.empty()) return given;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto beside = exe.parent_path() / "data";
-        if (std::filesystem::is_directory(beside / "scenes", ec)) return beside;
+    if (ec) return {};
+    // Installed: <prefix>/bin/brimwell beside <prefix>/share/brimwell/data, wherever the prefix
+    // was moved. In the build tree: the data linked beside the program.
+    const auto bin = exe.parent_path();
+    for (const auto& candidate :
+         {(bin / BRIMWELL_DATA_FROM_BIN).lexically_normal(), bin / "data"}) {
+        if (std::filesystem::is_directory(candidate / "scenes", ec)) return candidate;
     }
-    return BRIMWELL_INSTALLED_DATA;
+    return {};
+}
+
+std::optional<std::string> data_dir_problem(const std::filesystem::path& data_dir) {
+    if (data_dir.empty()) {
+        return "no game data beside the program or in its installed folder "
+               "(" BRIMWELL_DATA_FROM_BIN "); give one with --data DIR";
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir / "scenes", ec)) {
+        if (entry.path().extension() == ".json") return std::nullopt;
+    }
+    return "the data folder " + data_dir.string() + " holds no scenes (scenes/*.json)";
 }
 
 }  // namespace brimwell

@@ -71,6 +71,8 @@ constexpr Key kKeys[] = {
     {BRIMWELL_KEY(smtp, user)},
     {BRIMWELL_KEY(smtp, password), {}, Privacy::secret},
     {BRIMWELL_KEY(smtp, support_address)},
+    {BRIMWELL_KEY(smtp, ca_file)},
+    {BRIMWELL_KEY(smtp, allow_plain)},
     {BRIMWELL_KEY(host, player_name)},
     {BRIMWELL_KEY(host, fail)},
     {BRIMWELL_KEY(render, font)},

@@ -61,6 +61,8 @@ struct Settings {
         std::string user;
         std::string password;  // never logged; shown() hides it
         std::string support_address;
+        std::string ca_file;       // a PEM file of certificates to trust for the relay ("" none)
+        bool allow_plain = false;  // a relay that offers no TLS gets the login in clear
     } smtp;
 
     // The desktop host.

@@ -92,6 +92,10 @@ class SmtpRelayProcess {
         std::string user = "support@brimwell.test";
         std::string password = "relay-pass-7";
         bool starttls = false;
+        // Offers STARTTLS and answers it 454, then would take a login in clear.
+        bool starttls_refused = false;
+        // "lines", "binary" or "noise": no SMTP at all, only that kind of garbage.
+        std::string garbage = "";
     };
 
     explicit SmtpRelayProcess(Options options) : options_(std::move(options)) {
@@ -106,10 +110,12 @@ class SmtpRelayProcess {
                                          options_.user,
                                          "--password",
                                          options_.password};
-        if (options_.starttls) {
+        if (options_.starttls || options_.starttls_refused) {
             cert_ = std::make_unique<SelfSignedCert>(dir_);
             args.insert(args.end(), {"--cert", cert_->cert, "--key", cert_->key});
         }
+        if (options_.starttls_refused) args.push_back("--starttls-refused");
+        if (!options_.garbage.empty()) args.insert(args.end(), {"--garbage", options_.garbage});
         start(args);
     }
     ~SmtpRelayProcess() {
@@ -148,6 +154,26 @@ class SmtpRelayProcess {
             out.push_back(std::move(m));
         }
         return out;
+    }
+    // Everything clients sent outside TLS so far, in the order it came.
+    std::string received_in_clear() const {
+        std::string out;
+        std::ifstream in(mails_ / "wire.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const auto j = nlohmann::json::parse(line);
+            if (!j.at("tls").get<bool>()) out += j.at("data").get<std::string>();
+        }
+        return out;
+    }
+    // How many bytes clients sent inside TLS so far.
+    std::size_t received_in_tls() const {
+        std::size_t n = 0;
+        std::ifstream in(mails_ / "wire.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const auto j = nlohmann::json::parse(line);
+            if (j.at("tls").get<bool>()) n += j.at("data").get<std::string>().size();
+        }
+        return n;
     }
     // Forgets the mails taken so far.
     void clear() const {
