@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -279,6 +281,22 @@ TEST_F(HttpClientTest, PlainHttpOnlyToLoopback) {
         ASSERT_EQ(service().requests().size(), 1u);
         EXPECT_EQ(service().requests()[0].server, "plain");
     }
+}
+
+// A proxy set in the environment is not asked to reach this machine's loopback.
+TEST_F(HttpClientTest, LoopbackBypassesTheEnvironmentsProxy) {
+    service().reply("*", AdReply::text("3"));
+    setenv("https_proxy", "http://127.0.0.1:9", 1);  // nothing listens there
+    setenv("http_proxy", "http://127.0.0.1:9", 1);
+    HttpClient client(trusting());
+    const auto secure = client.get(service().url() + "/android/jsads1.aspx");
+    const auto plain = client.get(service().plain_url() + "/android/jsads1.aspx");
+    const bool done = poll_until_done(client, *secure) && poll_until_done(client, *plain);
+    unsetenv("https_proxy");
+    unsetenv("http_proxy");
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(secure->ok) << secure->error;
+    EXPECT_TRUE(plain->ok) << plain->error;
 }
 
 // A client closed with requests in flight ends them, failed, for whoever still holds them.
