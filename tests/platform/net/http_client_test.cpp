@@ -168,8 +168,8 @@ TEST_F(HttpClientTest, SilentServiceTimesOut) {
 // The three configuration posts go out in one frame; each answer reaches its own request,
 // whatever order they come back in.
 TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnAnswer) {
-    service().reply("/sdk/banner.aspx", AdReply::text("banner").delayed(0.6));
-    service().reply("/sdk/inter.aspx", AdReply::text("inter").delayed(0.3));
+    service().reply("/sdk/banner.aspx", AdReply::text("banner").delayed(1.0));
+    service().reply("/sdk/inter.aspx", AdReply::text("inter").delayed(0.5));
     service().reply("/sdk/reward.aspx", AdReply::text("reward"));
     HttpClient client(trusting());
     const auto banner = client.post_form(service().url() + "/sdk/banner.aspx", {{"k", "b"}});
