@@ -1,4 +1,4 @@
-// The ad prompts' component types (AdLoading, LoadingAd); register_ads_components registers
+// The ad prompts' component types (AdLoading, LoadingAd, AdPromptsInScene); register_ads_components registers
 // them with the engine's.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "ads/ad_loading.h"
 #include "ads/ad_prompts.h"
+#include "ads/ad_prompts_in_scene.h"
 #include "ads/loading_ad.h"
 #include "platform/engine/registry.h"
 #include "platform/ui/label.h"
@@ -21,6 +22,7 @@ void register_ad_prompt_components(Registry& r) {
     r.add<LoadingAd>("LoadingAd")
         .field("loading", &LoadingAd::loading, "UiProgressBar")
         .field("PERCENTAGE", &LoadingAd::PERCENTAGE, "UiLabel");
+    r.add<AdPromptsInScene>("AdPromptsInScene").field("prompts", &AdPromptsInScene::prompts);
 }
 
 }  // namespace brimwell
