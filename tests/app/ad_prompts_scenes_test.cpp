@@ -58,7 +58,8 @@ TEST(AdPromptScenes, TheFirstOwnerOutlivesItsSceneAndNoOtherPilesUp) {
 }
 
 // Every scene that holds an ad engine holds the prompts as an object of its own at its top
-// level (inside another object, keeping the owner would keep that object too).
+// level (inside another object, keeping the owner would keep that object too), under their
+// own name.
 TEST(AdPromptScenes, EverySceneWithAnAdEngineHasThePrompts) {
     const auto dir = testing::make_temp_dir("brimwell-ad-prompts");
     log::set_echo(false);
@@ -81,6 +82,7 @@ TEST(AdPromptScenes, EverySceneWithAnAdEngineHasThePrompts) {
             const auto owners = now.all_components<AdLoading>();
             ASSERT_EQ(owners.size(), 1u);
             EXPECT_EQ(owners[0]->game_object().parent(), nullptr);
+            EXPECT_EQ(owners[0]->game_object().name(), "UI Root ads");
         }
         EXPECT_GE(scenes_with_engine, 3);
     }
