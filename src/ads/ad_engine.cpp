@@ -1,5 +1,6 @@
 #include "ads/ad_engine.h"
 
+#include "ads/ad_prompts.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/net/reachability.h"
@@ -97,6 +98,8 @@ void register_ads_components(Registry& r) {
         .op("UnHideAds", &AdEngine::UnHideAds)
         .op("fullAd", &AdEngine::fullAd)
         .op("videoAd", &AdEngine::videoAd);
+    // The prompts around ads come with the engine wherever it is registered.
+    register_ad_prompt_components(r);
 }
 
 }  // namespace brimwell

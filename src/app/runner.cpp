@@ -21,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderers.h"
+#include "platform/render/ui_root_name.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
@@ -347,7 +348,7 @@ class Runner {
     Vec2 object_pixel(GameObject& o) {
         bool in_ui = false;
         for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
-            in_ui = in_ui || p->name() == "UI Root";
+            in_ui = in_ui || is_ui_root_name(p->name());
         }
         if (in_ui) {
             for (Camera* c : engine().all_components<Camera>()) {
