@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include "platform/adsdk/ad_pump.h"
+#include "platform/adsdk/house_ads.h"
+#include "platform/adsdk/scripted_ads.h"
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
 #include "platform/input/input.h"
@@ -40,14 +43,20 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     picture.fullscreen = options_.fullscreen;
     picture.data_dir = options_.data_dir;
     if (auto font = settings_.get("render.font")) picture.font_path = *font;
+    // The desktop's ad networks serve house ads once their settings are filled in.
+    house_ads_ = std::make_unique<adsdk::HouseAds>(options_.data_dir);
+    adsdk::install(house_ads_.get());
+    if (house_ads_->overlay() != nullptr) overlays_.add(house_ads_->overlay());
+    overlays_.add(&host_->overlay());
     picture_ = RenderSystem::create(picture);
-    if (picture_) picture_->set_overlay(&host_->overlay());
+    if (picture_) picture_->set_overlay(&overlays_);
     make_engine();
 }
 
 App::~App() {
     engine_.reset();
     picture_.reset();
+    adsdk::install(nullptr);
     host::install(nullptr);
     prefs::install(nullptr);
     settings::install(nullptr);
@@ -62,10 +71,17 @@ void App::make_engine() {
     config.services = services_;
     engine_ = std::make_unique<Engine>(std::move(config));
     // The order of their turns within a frame: input, physics, animations, the picture.
+    engine_->add_system(std::make_unique<adsdk::AdPump>());
     engine_->add_system(std::make_unique<Input>());
     engine_->add_system(std::make_unique<PhysicsWorld>(game_physics()));
     engine_->add_system(std::make_unique<AnimationSystem>());
     if (picture_) engine_->attach_system(*picture_);
+}
+
+adsdk::ScriptedAds& App::use_scripted_ads() {
+    if (!scripted_ads_) scripted_ads_ = std::make_unique<adsdk::ScriptedAds>();
+    adsdk::install(scripted_ads_.get());
+    return *scripted_ads_;
 }
 
 bool App::start(std::string_view scene) {
