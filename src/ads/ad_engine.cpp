@@ -93,6 +93,9 @@ void AdEngine::awake() {
     TestUrl();
     _instance = self();
     manager_ = std::make_unique<AdsManager>(self());
+    // Each engine hears network A's events from its creation to its destruction, once, whether
+    // it or an earlier engine configured the network.
+    subscribe_network_a();
     adsdk::current().authenticate([h = self()](bool ok) {
         if (AdEngine* ads = h.get(); ads != nullptr && ok) ads->is_login = true;
     });
@@ -283,11 +286,7 @@ void AdEngine::initializevideoadSdk() {
                  [this] { ConfigureAds(); });
 }
 
-void AdEngine::ConfigureAds() {
-    adsdk::NetworkA& a = adsdk::current().network_a();
-    // One subscription per engine: configuring again replaces it, so that an event is handled
-    // once however often the network is configured.
-    if (a_events_) a.unsubscribe(*a_events_);
+void AdEngine::subscribe_network_a() {
     adsdk::AEvents events;
     const Handle<AdEngine> h = self();
     events.configuration_completed = [h](const std::vector<std::string>& zones) {
@@ -308,7 +307,11 @@ void AdEngine::ConfigureAds() {
     events.reward_granted = [h](bool, const std::string&, int) {
         if (AdEngine* ads = h.get()) ads->grant_reward();
     };
-    a_events_ = a.subscribe(std::move(events));
+    a_events_ = adsdk::current().network_a().subscribe(std::move(events));
+}
+
+void AdEngine::ConfigureAds() {
+    adsdk::NetworkA& a = adsdk::current().network_a();
     // Consent only once the player has seen and accepted the privacy notice; nothing about the
     // player goes with the requests.
     adsdk::AOptions options;

@@ -156,6 +156,7 @@ class AdEngine : public Component {
     void removeExtraVideoId();
     void init_banner(std::int32_t id);
     void ConfigureAds();
+    void subscribe_network_a();
     void configuration_completed(const std::vector<std::string>& zones);
 
     // Network readiness.

@@ -235,7 +235,8 @@ struct ScriptedAds::A : NetworkA {
             return;
         }
         raise(&AEvents::request_failed, zone);
-        if (a == "fail2") raise(&AEvents::request_failed, zone);
+        // The stray second event comes a poll after the first.
+        if (a == "fail2") ads.queue_.later([this, zone] { raise(&AEvents::request_failed, zone); });
     }
     void request_interstitial(const std::string& zone) override {
         ads.record("A.request_interstitial " + zone);
@@ -262,7 +263,10 @@ struct ScriptedAds::A : NetworkA {
         const std::string a = ads.answer("network_a.show");
         if (a == "none") return;
         raise(&AEvents::reward_granted, true, ad.zone_id, 1);
-        if (a == "reward2") raise(&AEvents::reward_granted, true, ad.zone_id, 1);
+        if (a == "reward2") {
+            ads.queue_.later(
+                [this, zone = ad.zone_id] { raise(&AEvents::reward_granted, true, zone, 1); });
+        }
     }
 };
 

@@ -6,11 +6,11 @@
 //       an initialisation (configuration, for A) completes
 //   network_a.zones      the zones A reports configured: "all" (default) or "none" (an empty list)
 //   network_X.load       fill (default), fail, none (no answer); for A also fail2 (the failure
-//                        event twice)
+//                        event again a poll later)
 //   network_u.show       complete (default), skip, fail, none
 //   network_f.show       close+destroy (default), destroy (activity destroyed, no close), close,
 //                        throw, none
-//   network_a.show       reward (default), reward2 (the reward event twice), none
+//   network_a.show       reward (default), reward2 (the reward event again a poll later), none
 //   network_X.banner     fill (default), fail
 //   social.login         false (default) / true: the answer to the social sign-in
 //
