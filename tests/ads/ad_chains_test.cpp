@@ -350,7 +350,9 @@ TEST_F(AdChainsTest, TheInterstitialsVideoFormPlaysTheRewardedChainWithoutARewar
         frames(6);
         EXPECT_EQ(raised_.take(), c.raised);
         EXPECT_FALSE(AdEngine::startappReward);
-        if (c.form == 0) EXPECT_TRUE(ads_.calls().empty());
+        if (c.form == 0) {
+            EXPECT_TRUE(ads_.calls().empty());
+        }
         engine_.destroy(ad.game_object());
         frames();
     }
