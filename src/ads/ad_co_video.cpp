@@ -40,6 +40,11 @@ void show(const Handle<GameObject>& o, bool on) {
 
 void AdCoVideoAdCalling::start() {
     show(VideoAddCongoPrompt, false);
+    // The counter of video coins starts right, not at the scene's placeholder.
+    if (GameObject* o = homeCoinsLbl.get()) {
+        if (auto* label = o->get_component<UiLabel>())
+            label->set_text(std::to_string(prefs::get_int("Total_money")));
+    }
 }
 
 void AdCoVideoAdCalling::update() {

@@ -52,7 +52,7 @@ void HouseOverlay::draw_card(Canvas& canvas, const HouseCreative& c) const {
     canvas.sprite(c.sprite, at(0, 0), c.size, kWhite);
     const float top = c.size.y * 0.5f;
     canvas.styled_text(c.title, at(0, top - 60), 30, kWhite, TextAlign::Center, FontWeight::Bold);
-    float y = -50;
+    float y = -40;
     for (const std::string& line : c.lines) {
         canvas.text(line, at(0, y), 20, kInk, TextAlign::Center);
         y -= 28;
@@ -67,12 +67,12 @@ void HouseOverlay::draw(Canvas& canvas) {
         const HouseCreative& b = creatives_.banner;
         const float y = -kOverlayHeight * 0.5f + b.size.y * 0.5f + 4;
         canvas.sprite(b.sprite, at(0, y), b.size, kWhite);
-        const float left = -b.size.x * 0.5f + 64;
-        canvas.styled_text(b.title, at(left, y + 8), 20, kWhite, TextAlign::Left, FontWeight::Bold);
-        canvas.text(b.lines.empty() ? std::string() : b.lines.front(), at(left, y - 14), 15, kWhite,
+        const float left = -b.size.x * 0.5f + 48;
+        canvas.styled_text(b.title, at(left, y + 8), 17, kWhite, TextAlign::Left, FontWeight::Bold);
+        canvas.text(b.lines.empty() ? std::string() : b.lines.front(), at(left, y - 11), 13, kWhite,
                     TextAlign::Left);
         if (!b.button.empty()) {
-            canvas.styled_text(b.button, at(b.size.x * 0.5f - 50, y), 16, kWhite, TextAlign::Center,
+            canvas.styled_text(b.button, at(b.size.x * 0.5f - 46, y), 14, kWhite, TextAlign::Center,
                                FontWeight::Bold);
         }
     }
@@ -81,7 +81,7 @@ void HouseOverlay::draw(Canvas& canvas) {
         const HouseCreative& v = creatives_.video;
         draw_card(canvas, v);
         const float share = std::clamp(elapsed_ / v.seconds, 0.0f, 1.0f);
-        const float bar_y = -v.size.y * 0.5f + 70;
+        const float bar_y = -v.size.y * 0.5f + 50;
         canvas.sprite("ads_bar_back", at(0, bar_y), {kBarWidth, kBarHeight}, kWhite);
         if (share > 0) {
             canvas.sprite("ads_bar_fill", at(-kBarWidth * 0.5f * (1 - share), bar_y),
