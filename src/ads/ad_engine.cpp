@@ -5,10 +5,12 @@
 #include <set>
 
 #include "ads/ad_co_video.h"
-#include "ads/ad_service_link.h"
+#include "ads/ad_service_reply.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/host/device_details.h"
 #include "platform/log/log.h"
+#include "platform/net/http_client.h"
 #include "platform/settings/settings.h"
 #include "platform/store/pref_store.h"
 
@@ -106,12 +108,12 @@ void AdEngine::TestUrl() {
     const std::string& base = settings::current().ad_service.base_url;
     if (url.empty() && !base.empty()) url = base + "/android/jsads1.aspx";
     // Its reply has no effect on the game.
-    if (!url.empty()) ad_service::current().get(url);
+    if (!url.empty()) net::http_client().get(url);
 }
 
 void AdEngine::read_device_details() {
     appid = settings::current().ad_service.app_number;
-    const host::DeviceDetails d = ad_service::current().read_device_details();
+    const host::DeviceDetails d = host::read_device_details();
     versionName = d.versionName;
     language = d.language;
     osVersion = d.osVersion;
@@ -167,7 +169,7 @@ std::shared_ptr<const net::HttpResponse> AdEngine::post(const char* path) {
     const net::HttpClient::Fields form{
         {"id", deviceId}, {"AppId", appid},     {"appver", versionName}, {"osver", osVersion},
         {"model", model}, {"appname", appname}, {"language", language}};
-    return ad_service::current().post_form(base + path, form);
+    return net::http_client().post_form(base + path, form);
 }
 
 void AdEngine::FetchBannerDetail() {
@@ -193,7 +195,7 @@ Routine AdEngine::WaitForRequest(AdKind kind, std::shared_ptr<const net::HttpRes
                                       : kind == AdKind::interstitial ? fulladPriority
                                                                      : videoadPriority;
     if (response->ok) {
-        ad_service::current().apply_reply(kind, response->body, list, fulladType);
+        apply_ad_reply(kind, response->body, list, fulladType);
     }
     switch (kind) {
         case AdKind::banner:

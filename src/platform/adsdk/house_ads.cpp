@@ -3,7 +3,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/host/host_activity.h"
 #include "platform/settings/settings.h"
 
 namespace brimwell::adsdk {
@@ -292,14 +291,9 @@ NetworkA& HouseAds::network_a() {
 }
 
 void HouseAds::authenticate(std::function<void(bool)> answer) {
-    bool signed_in = false;
-    try {
-        const HostValue v = host::current().call("isLogin", {});
-        signed_in = std::holds_alternative<bool>(v) && std::get<bool>(v);
-    } catch (const HostError&) {
-        signed_in = false;
-    }
-    queue_.later([answer = std::move(answer), signed_in] { answer(signed_in); });
+    // The desktop has no social service: the sign-in fails (the host activity's own sign-in,
+    // which the game reaches through its bridge, is apart from this).
+    queue_.later([answer = std::move(answer)] { answer(false); });
 }
 
 void HouseAds::poll(float dt) {

@@ -29,7 +29,7 @@ class HouseAds : public AdPlatform {
     NetworkF& network_f() override;
     NetworkA& network_a() override;
     Analytics& analytics() override { return analytics_; }
-    // The desktop host's sign-in state (its player is signed in or not).
+    // Answers that the sign-in failed: the desktop has no social service.
     void authenticate(std::function<void(bool)> answer) override;
     void poll(float dt) override;
 
