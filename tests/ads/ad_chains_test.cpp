@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/ad_engine.h"
+#include "ads/ads_test_support.h"
 #include "platform/adsdk/ad_pump.h"
 #include "platform/adsdk/scripted_ads.h"
 #include "platform/engine/engine.h"
@@ -35,34 +36,8 @@ const std::string kFInter = "1111222233334444_0000000000000002";
 const std::string kFVideo = "1111222233334444_0000000000000003";
 
 const Registry& registry() {
-    static const Registry r = [] {
-        Registry reg;
-        register_ads_components(reg);
-        return reg;
-    }();
-    return r;
+    return ads_registry();
 }
-
-// The five notifications, by name, in the order raised.
-struct Raised {
-    Strings names;
-    std::vector<std::pair<Notification*, Notification::Token>> hooks;
-    Raised() {
-        listen(AdEngine::OnInterLoadingAd, "OnInterLoadingAd");
-        listen(AdEngine::OnInterAdLoaded, "OnInterAdLoaded");
-        listen(AdEngine::OnLoadingAd, "OnLoadingAd");
-        listen(AdEngine::OnAdLoaded, "OnAdLoaded");
-        listen(AdEngine::OnSorryPrompt, "OnSorryPrompt");
-    }
-    ~Raised() {
-        for (auto& [n, t] : hooks)
-            n->remove(t);
-    }
-    void listen(Notification& n, std::string name) {
-        hooks.emplace_back(&n, n.add([this, name] { names.push_back(name); }));
-    }
-    Strings take() { return std::exchange(names, {}); }
-};
 
 class AdChainsTest : public ::testing::Test {
   protected:
@@ -129,7 +104,7 @@ class AdChainsTest : public ::testing::Test {
     adsdk::ScriptedAds ads_;
     HeadlessServices services_;
     Engine engine_{EngineConfig{{}, &registry(), 0, &services_}};
-    Raised raised_;
+    Recorder raised_;
 };
 
 TEST_F(AdChainsTest, EachKindChoosesItsNetworkFromWhatItsListKeeps) {

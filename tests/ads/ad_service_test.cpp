@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ads/ad_engine.h"
+#include "ads/ads_test_support.h"
 #include "platform/adsdk/ad_pump.h"
 #include "platform/adsdk/scripted_ads.h"
 #include "platform/engine/engine.h"
@@ -28,12 +29,7 @@ using testing::AdReply;
 using Ids = std::vector<std::int32_t>;
 
 const Registry& registry() {
-    static const Registry r = [] {
-        Registry reg;
-        register_ads_components(reg);
-        return reg;
-    }();
-    return r;
+    return ads_registry();
 }
 
 class AdServiceTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "platform/adsdk/house_ads.h"
 
+#include "platform/adsdk/network_parts.h"
+
 #include <map>
 #include <stdexcept>
 
@@ -10,8 +12,6 @@ namespace {
 
 // Who holds the banner strip.
 constexpr int kOwnerU = 1, kOwnerF = 2, kOwnerA = 3;
-
-using Alive = std::shared_ptr<bool>;
 
 const Settings& settings_now() {
     return settings::current();
@@ -92,83 +92,53 @@ struct HouseAds::U : NetworkU {
 namespace {
 
 // One network-F ad object over the house overlay. `kind` is 0 banner, 1 interstitial, 2 video.
-struct HouseObjectF : FBannerView, FInterstitial, FRewardedVideo {
+class HouseObjectF : public FObject {
+  public:
     HouseObjectF(HouseAds& h, AnswerQueue& q, bool& ready, std::string placement, int k)
-        : house(h), queue(q), network_ready(ready), placement_id(std::move(placement)), kind(k) {}
-    ~HouseObjectF() override {
-        release();
-        *exists = false;
-    }
-    HouseAds& house;
-    AnswerQueue& queue;
-    bool& network_ready;
-    std::string placement_id;
-    int kind;
-    bool loaded_ok = false;
-    Alive alive = std::make_shared<bool>(true);   // not disposed
-    Alive exists = std::make_shared<bool>(true);  // not destroyed
-    std::function<void()> loaded, closed, destroyed;
-    std::function<void(const std::string&)> failed;
+        : FObject(q), house(h), network_ready(ready), placement_id(std::move(placement)), kind(k) {}
+    ~HouseObjectF() override { release(); }
 
-    void release() {
-        if (*alive && kind == 0 && house.overlay()) house.overlay()->hide_banner(kOwnerF);
-        *alive = false;
-    }
-    void set_handlers(std::function<void()> l, std::function<void(const std::string&)> f) override {
-        loaded = std::move(l);
-        failed = std::move(f);
-    }
-    void set_handlers(std::function<void()> l, std::function<void(const std::string&)> f,
-                      std::function<void()> c) override {
-        set_handlers(std::move(l), std::move(f));
-        closed = std::move(c);
-    }
-    void set_handlers(std::function<void()> l, std::function<void(const std::string&)> f,
-                      std::function<void()> c, std::function<void()> d) override {
-        set_handlers(std::move(l), std::move(f), std::move(c));
-        destroyed = std::move(d);
-    }
-    void later(std::function<void()>* handler) {
-        const Alive gate = handler == &destroyed ? exists : alive;
-        queue.later([gate, handler] {
-            if (!*gate || !*handler) return;
-            auto h = *handler;  // the handler may release this object
-            h();
-        });
-    }
     void load() override {
         loaded_ok = network_ready && house.overlay() != nullptr && !placement_id.empty();
         if (loaded_ok) {
-            later(&loaded);
+            answer_loaded();
         } else {
-            queue.later([a = alive, this] {
-                if (!*a || !failed) return;
-                auto f = failed;  // the handler may release this object
-                f("no house ad for this placement");
-            });
+            answer_failed("no house ad for this placement");
         }
     }
     void show(FPosition) override {
-        if (loaded_ok && kind == 0) house.overlay()->show_banner(kOwnerF);
+        if (loaded_ok && kind == 0 && !disposed()) house.overlay()->show_banner(kOwnerF);
     }
     void show_at(float, float) override { show(FPosition::CUSTOM); }
     void show() override {
         if (!loaded_ok) throw std::runtime_error("the ad is not loaded");
         if (kind == 2) {
-            house.overlay()->show_video([e = exists, this](bool completed) {
+            house.overlay()->show_video([e = exists(), this](bool completed) {
                 if (!*e) return;
                 // Watched to the end: closed, then the ad's activity ends; closed early: the
                 // activity ends without a close.
-                if (completed) later(&closed);
-                later(&destroyed);
+                if (completed) answer_closed();
+                answer_destroyed();
             });
         } else {
-            house.overlay()->show_interstitial([e = exists, this] {
-                if (*e) later(&closed);
+            house.overlay()->show_interstitial([e = exists(), this] {
+                if (*e) answer_closed();
             });
         }
     }
     void dispose() override { release(); }
+
+  private:
+    void release() {
+        if (!disposed() && kind == 0 && house.overlay()) house.overlay()->hide_banner(kOwnerF);
+        mark_disposed();
+    }
+
+    HouseAds& house;
+    bool& network_ready;
+    std::string placement_id;
+    int kind;  // 0 banner, 1 interstitial, 2 rewarded video
+    bool loaded_ok = false;
 };
 
 }  // namespace
@@ -199,29 +169,19 @@ struct HouseAds::F : NetworkF {
 };
 
 struct HouseAds::A : NetworkA {
-    explicit A(HouseAds& h) : house(h) {}
+    explicit A(HouseAds& h) : house(h), subscribers(h.queue_) {}
     HouseAds& house;
-    std::map<Subscription, AEvents> subscribers;
-    Subscription last = 0;
+    ASubscribers subscribers;
     int serial = 0;
     bool configured = false;
 
     static const Settings::NetworkA& config() { return settings_now().network_a; }
     template <class Pick, class... Args>
     void raise(Pick pick, Args... args) {
-        house.queue_.later([this, pick, args...] {
-            auto copy = subscribers;
-            for (auto& [id, events] : copy) {
-                if (subscribers.count(id) == 0) continue;
-                if (auto& handler = events.*pick) handler(args...);
-            }
-        });
+        subscribers.raise(pick, args...);
     }
-    Subscription subscribe(AEvents events) override {
-        subscribers[++last] = std::move(events);
-        return last;
-    }
-    void unsubscribe(Subscription s) override { subscribers.erase(s); }
+    Subscription subscribe(AEvents events) override { return subscribers.add(std::move(events)); }
+    void unsubscribe(Subscription s) override { subscribers.remove(s); }
     void configure(const std::string& app_id, const AOptions&,
                    const std::vector<std::string>& zones) override {
         const auto& c = config();

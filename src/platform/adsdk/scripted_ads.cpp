@@ -1,5 +1,7 @@
 #include "platform/adsdk/scripted_ads.h"
 
+#include "platform/adsdk/network_parts.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -25,9 +27,6 @@ const std::map<std::string, std::vector<std::string>>& choices() {
     };
     return c;
 }
-
-// A shared flag an object's queued answers test, so that none runs after a dispose.
-using Alive = std::shared_ptr<bool>;
 
 }  // namespace
 
@@ -84,54 +83,18 @@ struct ScriptedAds::U : NetworkU {
 
 namespace {
 
-struct ScriptedObjectF : FBannerView, FInterstitial, FRewardedVideo {
-    ScriptedObjectF(ScriptedAds& s, std::string k) : ads(s), kind(std::move(k)) {}
-    ~ScriptedObjectF() override {
-        *alive = false;
-        *exists = false;
-    }
-    ScriptedAds& ads;
-    std::string kind;                             // "banner", "interstitial", "video"
-    Alive alive = std::make_shared<bool>(true);   // not disposed
-    Alive exists = std::make_shared<bool>(true);  // not destroyed
-    std::function<void()> loaded, closed, destroyed;
-    std::function<void(const std::string&)> failed;
+class ScriptedObjectF : public FObject {
+  public:
+    ScriptedObjectF(ScriptedAds& s, std::string k)
+        : FObject(s.queue()), ads(s), kind(std::move(k)) {}
 
-    void set_handlers(std::function<void()> l, std::function<void(const std::string&)> f) override {
-        loaded = std::move(l);
-        failed = std::move(f);
-    }
-    void set_handlers(std::function<void()> l, std::function<void(const std::string&)> f,
-                      std::function<void()> c) override {
-        set_handlers(std::move(l), std::move(f));
-        closed = std::move(c);
-    }
-    void set_handlers(std::function<void()> l, std::function<void(const std::string&)> f,
-                      std::function<void()> c, std::function<void()> d) override {
-        set_handlers(std::move(l), std::move(f), std::move(c));
-        destroyed = std::move(d);
-    }
-    // Queues one of the handlers, to run only while the object lives.
-    void answer(std::function<void()>* handler) {
-        const Alive gate = handler == &destroyed ? exists : alive;
-        ads.queue().later([gate, handler] {
-            if (!*gate || !*handler) return;
-            auto h = *handler;  // the handler may release this object
-            h();
-        });
-    }
     void load() override {
         ads.record("F." + kind + ".load");
         const std::string a = ads.answer(kind == "banner" ? "network_f.banner" : "network_f.load");
-        if (a == "none") return;
         if (a == "fill") {
-            answer(&loaded);
-        } else {
-            ads.queue().later([alive = alive, this] {
-                if (!*alive || !failed) return;
-                auto f = failed;  // the handler may release this object
-                f("scripted failure");
-            });
+            answer_loaded();
+        } else if (a != "none") {
+            answer_failed("scripted failure");
         }
     }
     void show(FPosition p) override {
@@ -146,14 +109,17 @@ struct ScriptedObjectF : FBannerView, FInterstitial, FRewardedVideo {
         ads.record("F." + kind + ".show");
         const std::string a = ads.answer("network_f.show");
         if (a == "throw") throw std::runtime_error("scripted show error");
-        if (a == "none") return;
-        if (a == "close+destroy" || a == "close") answer(&closed);
-        if (kind == "video" && (a == "close+destroy" || a == "destroy")) answer(&destroyed);
+        if (a == "close+destroy" || a == "close") answer_closed();
+        if (kind == "video" && (a == "close+destroy" || a == "destroy")) answer_destroyed();
     }
     void dispose() override {
         ads.record("F." + kind + ".dispose");
-        *alive = false;
+        mark_disposed();
     }
+
+  private:
+    ScriptedAds& ads;
+    std::string kind;  // "banner", "interstitial", "video"
 };
 
 }  // namespace
@@ -184,33 +150,23 @@ struct ScriptedAds::F : NetworkF {
 };
 
 struct ScriptedAds::A : NetworkA {
-    explicit A(ScriptedAds& s) : ads(s) {}
+    explicit A(ScriptedAds& s) : ads(s), subscribers(s.queue_) {}
     ScriptedAds& ads;
-    std::map<Subscription, AEvents> subscribers;
-    Subscription last = 0;
+    ASubscribers subscribers;
     int serial = 0;
     std::vector<std::string> zones;
 
-    // Raises an event to every subscription at the next poll.
     template <class Pick, class... Args>
     void raise(Pick pick, Args... args) {
-        ads.queue_.later([this, pick, args...] {
-            auto copy = subscribers;
-            for (auto& [id, events] : copy) {
-                if (subscribers.count(id) == 0) continue;
-                auto& handler = events.*pick;
-                if (handler) handler(args...);
-            }
-        });
+        subscribers.raise(pick, args...);
     }
     Subscription subscribe(AEvents events) override {
         ads.record("A.subscribe");
-        subscribers[++last] = std::move(events);
-        return last;
+        return subscribers.add(std::move(events));
     }
     void unsubscribe(Subscription s) override {
         ads.record("A.unsubscribe");
-        subscribers.erase(s);
+        subscribers.remove(s);
     }
     void configure(const std::string& app_id, const AOptions& o,
                    const std::vector<std::string>& z) override {
