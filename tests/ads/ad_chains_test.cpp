@@ -427,6 +427,15 @@ TEST_F(AdChainsTest,
     EXPECT_EQ(calls_of({"F.video"}),
               (Strings{"F.video " + kFVideo, "F.video.load", "F.video.show", "F.video.dispose",
                        "F.video.dispose", "F.video " + kFVideo, "F.video.load", "F.video.show"}));
+    // The engine's end disposes the network-F video (and interstitial) it still holds.
+    ads_.clear_calls();
+    ad.fulladPriority = {6};
+    ad.fullAd();
+    frames(2);
+    engine_.destroy(ad.game_object());
+    frames();
+    EXPECT_EQ(calls_of({"F.video.dispose", "F.interstitial.dispose"}),
+              (Strings{"F.interstitial.dispose", "F.video.dispose"}));
 }
 
 TEST_F(AdChainsTest, TheBannerFallsBackThroughItsListAndWrapsAround) {
