@@ -42,6 +42,14 @@ std::string placement_f(const std::string& value, const char* setting) {
     return checked(value, setting, shape, "16 digits, \"_\" and 16 digits");
 }
 
+// The ad service's base address without a trailing "/", so that the fixed paths join it once.
+std::string service_base() {
+    std::string base = settings::current().ad_service.base_url;
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    return base;
+}
+
 bool holds(const std::vector<std::int32_t>& list, std::int32_t id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -105,7 +113,7 @@ void AdEngine::awake() {
 }
 
 void AdEngine::TestUrl() {
-    const std::string& base = settings::current().ad_service.base_url;
+    const std::string base = service_base();
     if (url.empty() && !base.empty()) url = base + "/android/jsads1.aspx";
     // Its reply has no effect on the game.
     if (!url.empty()) net::http_client().get(url);
@@ -155,7 +163,7 @@ void AdEngine::on_destroy() {
 // ---- The configuration posts --------------------------------------------------------------
 
 std::shared_ptr<const net::HttpResponse> AdEngine::post(const char* path) {
-    const std::string& base = settings::current().ad_service.base_url;
+    const std::string base = service_base();
     if (base.empty()) {
         // Not set up: the request fails as a missing connection would.
         static bool reported = false;

@@ -36,7 +36,7 @@ class AdServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         log::set_echo(false);
-        settings_.ad_service.base_url = service_.url();
+        settings_.ad_service.base_url = service_.url() + "/";  // joined without a double "/"
         settings::install(&settings_);
         net::HttpClient::Options options;
         options.ca_file = service_.ca_file();
