@@ -1,7 +1,7 @@
-// The ad engine's requests against the real ad service on loopback (HTTPS, a certificate made
-// for the run): at creation the GET of its `url`, at scene start the three posts in the order
-// banner, interstitial, rewarded video, each with the seven form fields in order; each reply
-// applied only when its request succeeded, then the kind initialised on what it holds.
+// The ad engine against the real ad service on loopback (HTTPS, a certificate made for the
+// run): at creation the GET of its `url`, at scene start the three posts, each with the seven
+// form fields in order; each reply applied only when its request succeeded, then the kind
+// initialised on what it holds. A table of replies, good, odd and failing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -36,10 +36,11 @@ class AdServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         log::set_echo(false);
-        settings_.ad_service.base_url = service_.url() + "/";  // joined without a double "/"
         settings::install(&settings_);
         net::HttpClient::Options options;
         options.ca_file = service_.ca_file();
+        // A silent service gives up within the test's patience, as it would after 30 s.
+        options.total_timeout_ms = 1500;
         client_ = std::make_unique<net::HttpClient>(options);
         net::set_http_client(client_.get());
         adsdk::install(&ads_);
@@ -84,90 +85,98 @@ class AdServiceTest : public ::testing::Test {
     Engine engine_{EngineConfig{{}, &registry(), 0, &services_}};
 };
 
-TEST_F(AdServiceTest, TheEnginePostsItsFormAndAppliesEachReplyThatSucceeded) {
+TEST_F(AdServiceTest, EachReplyGivesTheListsTheFormAndTheNetworksOfTheGrammar) {
+    // One reply for all three paths; each kind reads it by its own grammar (the interstitial's
+    // form is the number after the last "~", or the whole body), then drops the ids it may not
+    // use (banners: network U alone) and chooses the first. A failed request keeps the
+    // defaults: banner 3; interstitial 3, 4, 6 in form 1; rewarded 3, 4, 6.
+    const Ids all{3, 4, 6};
     struct Case {
         const char* what;
-        AdReply banner, inter, reward;
-        Ids banner_list, inter_list, video_list;
-        std::int32_t form, banner_id, inter_id, video_id;
+        AdReply reply;
+        bool untrusted;
+        Ids banner, inter;
+        std::int32_t form;
+        Ids video;
+        std::int32_t video_id;
     };
     const Case cases[] = {
-        {"three good replies",
-         AdReply::text("6#3#4"),
-         AdReply::text("3#6#4~2"),
-         AdReply::text("5#4"),
-         {3},
-         {3, 6, 4},
-         {4},
-         2,
-         3,
-         3,
-         4},
-        {"error statuses keep the defaults",
-         AdReply::text("6").status_code(500),
-         AdReply::text("6~2").status_code(404),
-         AdReply::text("6").status_code(503),
-         {3},
-         {3, 4, 6},
-         {3, 4, 6},
+        {"6#3#4", AdReply::text("6#3#4"), false, {3}, all, 1, {6, 3, 4}, 6},
+        {"3#6#4~2", AdReply::text("3#6#4~2"), false, {3}, {3, 6, 4}, 2, {3, 6}, 3},
+        {"3#6~1~2", AdReply::text("3#6~1~2"), false, {3}, {3, 6}, 2, {3}, 3},
+        {"3#6#", AdReply::text("3#6#"), false, {3}, all, 1, {3, 6}, 3},
+        {"2", AdReply::text("2"), false, {}, all, 2, {}, 3},
+        {"~1", AdReply::text("~1"), false, {}, {}, 1, {}, 3},
+        {"5#4", AdReply::text("5#4"), false, {}, all, 1, {4}, 4},
+        {"an empty body", AdReply::text(""), false, {}, all, 1, {}, 3},
+        {"abc", AdReply::text("abc"), false, {}, all, 1, {}, 3},
+        {"a 500", AdReply::text("6").status_code(500), false, {3}, all, 1, all, 3},
+        {"an HTML page",
+         AdReply::text("<html><body>6#3</body></html>").typed("text/html"),
+         false,
+         {},
+         all,
          1,
-         3,
-         3,
+         {},
          3},
-        {"empty, ~1 and abc switch the kinds off",
-         AdReply::text(""),
-         AdReply::text("~1"),
-         AdReply::text("abc"),
-         {},
-         {},
-         {},
-         1,
-         3,
-         3,
-         3},
+        {"a 1 MB body", AdReply().sized(1024 * 1024), false, {3}, all, 1, all, 3},
+        {"a reply that never comes", AdReply().never_answered(), false, {3}, all, 1, all, 3},
+        {"a certificate nobody trusts", AdReply::text("6"), true, {3}, all, 1, all, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         service_.clear_requests();
-        service_.reply("/sdk/banner.aspx", c.banner);
-        service_.reply("/sdk/inter.aspx", c.inter);
-        service_.reply("/sdk/reward.aspx", c.reward);
+        for (const char* path : {"/sdk/banner.aspx", "/sdk/inter.aspx", "/sdk/reward.aspx"})
+            service_.reply(path, c.reply);
+        // Joined to the paths without a double "/".
+        settings_.ad_service.base_url =
+            (c.untrusted ? service_.untrusted_url() : service_.url()) + "/";
         AdEngine& ad = engine_.create_object("ad_engine").add_component<AdEngine>();
+        // While the requests are pending every frame returns and the defaults stand.
+        engine_.frame(1.0f / 60);
+        client_->poll();
+        engine_.frame(1.0f / 60);
+        EXPECT_EQ(ad.fulladPriority, all);
         run_until_replied();
-        EXPECT_EQ(ad.bannerPriority, c.banner_list);
-        EXPECT_EQ(ad.fulladPriority, c.inter_list);
-        EXPECT_EQ(ad.videoadPriority, c.video_list);
+        EXPECT_EQ(ad.bannerPriority, c.banner);
+        EXPECT_EQ(ad.fulladPriority, c.inter);
         EXPECT_EQ(ad.fulladType, c.form);
-        EXPECT_EQ(ad.bannerId, c.banner_id);
-        EXPECT_EQ(ad.fullAdId, c.inter_id);
+        EXPECT_EQ(ad.videoadPriority, c.video);
+        EXPECT_EQ(ad.bannerId, 3);
+        EXPECT_EQ(ad.fullAdId, c.inter.empty() ? 3 : c.inter.front());
         EXPECT_EQ(ad.rewardAdId, c.video_id);
 
         // The service's side: the GET and the three posts (the four run at once, so they may
-        // arrive in any order), each post with the seven fields in order.
+        // arrive in any order), each post with the seven fields in order. Nothing reaches a
+        // service whose certificate is refused.
         const auto requests = service_.requests();
-        ASSERT_EQ(requests.size(), 4u);
-        const auto find = [&](const std::string& path) -> const testing::AdRequest* {
-            for (const auto& r : requests)
-                if (r.path == path) return &r;
-            return nullptr;
-        };
-        const testing::AdRequest* get = find("/android/jsads1.aspx");
-        ASSERT_NE(get, nullptr);
-        EXPECT_EQ(get->method, "GET");
-        const std::vector<std::pair<std::string, std::string>> form{
-            {"id", ad.deviceId},     {"AppId", "1104"},   {"appver", "0.1.0"},
-            {"osver", ad.osVersion}, {"model", ad.model}, {"appname", "Brimwell"},
-            {"language", "French"}};
-        for (const char* path : {"/sdk/banner.aspx", "/sdk/inter.aspx", "/sdk/reward.aspx"}) {
-            SCOPED_TRACE(path);
-            const testing::AdRequest* r = find(path);
-            ASSERT_NE(r, nullptr);
-            EXPECT_EQ(r->method, "POST");
-            EXPECT_EQ(r->content_type.rfind("application/x-www-form-urlencoded", 0), 0u);
-            EXPECT_EQ(r->fields, form);
+        if (c.untrusted) {
+            EXPECT_TRUE(requests.empty());
+        } else {
+            ASSERT_EQ(requests.size(), 4u);
+            const auto find = [&](const std::string& path) -> const testing::AdRequest* {
+                for (const auto& r : requests)
+                    if (r.path == path) return &r;
+                return nullptr;
+            };
+            const testing::AdRequest* get = find("/android/jsads1.aspx");
+            ASSERT_NE(get, nullptr);
+            EXPECT_EQ(get->method, "GET");
+            const std::vector<std::pair<std::string, std::string>> form{
+                {"id", ad.deviceId},     {"AppId", "1104"},   {"appver", "0.1.0"},
+                {"osver", ad.osVersion}, {"model", ad.model}, {"appname", "Brimwell"},
+                {"language", "French"}};
+            for (const char* path : {"/sdk/banner.aspx", "/sdk/inter.aspx", "/sdk/reward.aspx"}) {
+                SCOPED_TRACE(path);
+                const testing::AdRequest* r = find(path);
+                ASSERT_NE(r, nullptr);
+                EXPECT_EQ(r->method, "POST");
+                EXPECT_EQ(r->content_type.rfind("application/x-www-form-urlencoded", 0), 0u);
+                EXPECT_EQ(r->fields, form);
+            }
+            EXPECT_FALSE(ad.deviceId.empty());
+            EXPECT_FALSE(ad.osVersion.empty());
         }
-        EXPECT_FALSE(ad.deviceId.empty());
-        EXPECT_FALSE(ad.osVersion.empty());
         engine_.destroy(ad.game_object());
         engine_.frame(1.0f / 60);
     }
