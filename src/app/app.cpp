@@ -1,13 +1,21 @@
 #include "app/app.h"
 
 #include "app/game.h"
+#include "app/http_poll.h"
 
 #include <unistd.h>
 
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
+#include "platform/host/device_details.h"
+#ifdef __ANDROID__
+#include <SDL_system.h>
+
+#include "platform/host/jni_host.h"
+#endif
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/net/http_client.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/animation_system.h"
 #include "platform/render/render_system.h"
@@ -25,14 +33,20 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     settings::install(&settings_);
     prefs_ = PrefStore::open(options_.prefs_file);
     prefs::install(prefs_.get());
-    // The desktop stands in for the phone's host activity, headless runs too; its file lies
-    // beside the store, so every --prefs file has a host of its own.
-    DesktopHostConfig host;
-    host.player_name = [this] { return settings_.host.player_name; };
-    host.failing = [this] { return settings_.host.fail; };
-    host_ = std::make_unique<DesktopHost>(HostRecords::open(host_file_beside(options_.prefs_file)),
-                                          std::move(host));
-    host::install(host_.get());
+    install_host();
+    if (host_) {
+        // What the ad engine tells the ad service about this machine; the identifier is the
+        // desktop host's.
+        host::DeviceSources device;
+        device.records = &host_->records();
+        device.version = version();
+        host::set_device_sources(std::move(device));
+    }
+    // The ad service's requests go through one client, polled once a frame.
+    net::HttpClient::Options http;
+    http.ca_file = settings_.ad_service.ca_file;
+    http_ = std::make_unique<net::HttpClient>(std::move(http));
+    net::set_http_client(http_.get());
     RenderConfig picture;
     picture.window = !options_.headless;
     // Headless runs draw only for the runner's `shot`.
@@ -41,16 +55,44 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     picture.data_dir = options_.data_dir;
     if (auto font = settings_.get("render.font")) picture.font_path = *font;
     picture_ = RenderSystem::create(picture);
-    if (picture_) picture_->set_overlay(&host_->overlay());
+    if (picture_ && host_) picture_->set_overlay(&host_->overlay());
     make_engine();
 }
 
 App::~App() {
     engine_.reset();
     picture_.reset();
+    net::set_http_client(nullptr);
+    http_.reset();
+    host::set_device_sources({});
     host::install(nullptr);
     prefs::install(nullptr);
     settings::install(nullptr);
+}
+
+void App::install_host() {
+    if (options_.host != nullptr) {
+        host::install(options_.host);
+        return;
+    }
+#ifdef __ANDROID__
+    // The app's own activity, through the JVM that SDL's activity runs the game in; the game's
+    // thread is SDL's, which the JVM knows already.
+    JavaVM* vm = nullptr;
+    if (auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv()); env != nullptr)
+        env->GetJavaVM(&vm);
+    app_host_ = std::make_unique<JniHost>(vm);
+    host::install(app_host_.get());
+#else
+    // The desktop stands in for the phone's host activity, headless runs too; its file lies
+    // beside the store, so every --prefs file has a host of its own.
+    DesktopHostConfig host;
+    host.player_name = [this] { return settings_.host.player_name; };
+    host.failing = [this] { return settings_.host.fail; };
+    host_ = std::make_unique<DesktopHost>(HostRecords::open(host_file_beside(options_.prefs_file)),
+                                          std::move(host));
+    host::install(host_.get());
+#endif
 }
 
 void App::make_engine() {
@@ -61,8 +103,10 @@ void App::make_engine() {
     config.seed = options_.seed;
     config.services = services_;
     engine_ = std::make_unique<Engine>(std::move(config));
-    // The order of their turns within a frame: input, physics, animations, the picture.
+    // The order of their turns within a frame: input, the HTTP transfers, physics, animations,
+    // the picture.
     engine_->add_system(std::make_unique<Input>());
+    engine_->add_system(std::make_unique<HttpPoll>());
     engine_->add_system(std::make_unique<PhysicsWorld>(game_physics()));
     engine_->add_system(std::make_unique<AnimationSystem>());
     if (picture_) engine_->attach_system(*picture_);
@@ -71,7 +115,7 @@ void App::make_engine() {
 bool App::start(std::string_view scene) {
     make_engine();
     const std::string_view name = scene.empty() ? kStartupScene : scene;
-    host_->app_started(name == kStartupScene);
+    if (host_) host_->app_started(name == kStartupScene);
     return engine_->load_scene_now(name);
 }
 
@@ -79,11 +123,27 @@ std::filesystem::path find_data_dir(const std::filesystem::path& given) {
     if (!given.empty()) return given;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto beside = exe.parent_path() / "data";
-        if (std::filesystem::is_directory(beside / "scenes", ec)) return beside;
+    if (ec) return {};
+    // Installed: <prefix>/bin/brimwell beside <prefix>/share/brimwell/data, wherever the prefix
+    // was moved. In the build tree: the data linked beside the program.
+    const auto bin = exe.parent_path();
+    for (const auto& candidate :
+         {(bin / BRIMWELL_DATA_FROM_BIN).lexically_normal(), bin / "data"}) {
+        if (std::filesystem::is_directory(candidate / "scenes", ec)) return candidate;
     }
-    return BRIMWELL_INSTALLED_DATA;
+    return {};
+}
+
+std::optional<std::string> data_dir_problem(const std::filesystem::path& data_dir) {
+    if (data_dir.empty()) {
+        return "no game data beside the program or in its installed folder "
+               "(" BRIMWELL_DATA_FROM_BIN "); give one with --data DIR";
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir / "scenes", ec)) {
+        if (entry.path().extension() == ".json") return std::nullopt;
+    }
+    return "the data folder " + data_dir.string() + " holds no scenes (scenes/*.json)";
 }
 
 }  // namespace brimwell

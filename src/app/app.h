@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,14 @@
 namespace brimwell {
 
 class DesktopHost;
+class HostActivity;
 class PrefStore;
 class Registry;
 class RenderSystem;
 class Services;
+namespace net {
+class HttpClient;
+}
 
 // The scene the program opens on.
 inline constexpr std::string_view kStartupScene = "start";
@@ -33,6 +38,9 @@ struct AppOptions {
     // Headless runs draw only for the runner's `shot`; true draws every frame, as a window
     // does (the level benchmark measures that).
     bool draw_every_frame = false;
+    // The host activity the game's host calls reach, kept alive by the caller (a test's JNI
+    // host); null: the platform's own, the desktop host (or, on Android, the app's activity).
+    HostActivity* host = nullptr;
 };
 
 class App {
@@ -50,12 +58,15 @@ class App {
     RenderSystem* picture() { return picture_.get(); }
     Settings& settings() { return settings_; }
     PrefStore& prefs() { return *prefs_; }
-    // The desktop host the game's host calls reach (its file beside the preference store).
-    DesktopHost& host() { return *host_; }
+    // The desktop host when it is the one the game's host calls reach (its file beside the
+    // preference store); null when another host stands behind the game.
+    DesktopHost* desktop_host() { return host_.get(); }
     const Registry& registry() const { return registry_; }
     const AppOptions& options() const { return options_; }
 
   private:
+    // Puts the host the game's calls reach behind them (see AppOptions::host).
+    void install_host();
     void make_engine();
 
     const Registry& registry_;
@@ -64,12 +75,20 @@ class App {
     Settings settings_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<net::HttpClient> http_;
+    std::unique_ptr<HostActivity> app_host_;  // the Android app's activity, through JNI
     std::unique_ptr<RenderSystem> picture_;
     std::unique_ptr<Engine> engine_;
 };
 
-// The data folder: `--data` when given, else the data beside the program, else the installed
-// data folder.
+// The program's version, "0.1.0".
+const char* version();
+
+// The data folder: `--data` when given, else the installed data relative to the program
+// (<prefix>/share/brimwell/data), else the data beside the program (the build tree); empty when
+// none is found.
 std::filesystem::path find_data_dir(const std::filesystem::path& given);
+// What is wrong with a data folder the game cannot run on (none found, no scenes in it).
+std::optional<std::string> data_dir_problem(const std::filesystem::path& data_dir);
 
 }  // namespace brimwell

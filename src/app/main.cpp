@@ -13,6 +13,10 @@
 #include "platform/engine/services.h"
 #include "platform/log/log.h"
 #include "platform/render/render_system.h"
+#ifdef __ANDROID__
+// SDL's Android activity starts the game by calling SDL_main, which this header makes of main.
+#include <SDL_main.h>
+#endif
 
 namespace brimwell {
 const char* version();
@@ -74,11 +78,22 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "Start at this scene (a level scene plays as its level)");
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // A usage error: what was wrong and how to ask for the flags, with the usual code 2.
+        std::cerr << "brimwell: " << e.what() << "\n"
+                  << "Usage: brimwell [OPTIONS]   (brimwell --help lists the flags)\n";
+        return 2;
     }
 
     const auto data_dir = find_data_dir(data);
+    if (const auto problem = data_dir_problem(data_dir)) {
+        std::cerr << "brimwell: " << *problem << "\n";
+        return 2;
+    }
     if (check) return check_data(data_dir);
 
     // A level chosen on the command line plays as if picked in its mode's level select.

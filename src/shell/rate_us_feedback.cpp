@@ -38,6 +38,8 @@ void rateUs_feedBack::SendEmail(GameObject& g) {
     relay.port = smtp.port;
     relay.user = smtp.user;
     relay.password = smtp.password;
+    relay.ca_file = smtp.ca_file;
+    relay.allow_plain = smtp.allow_plain;
     relay.timeout_ms = timeout_ms;
     net::Mail mail{smtp.support_address, smtp.support_address, kSubject, FeedBack};
     // The log line is written on the send's own thread as soon as the send ends, even while

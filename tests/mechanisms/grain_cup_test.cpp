@@ -122,10 +122,13 @@ class CupTest : public PiecesTest {
     // Drops a grain of `color` straight into the cup's area; the frames after it have seen
     // its entry.
     Handle<GameObject> drop(Color color = {1, 1, 1, 1}) {
+        // The handle is taken before the frames run: the cup may destroy the grain in them,
+        // and the object itself must not be touched after that.
         GameObject& g = grain("dp", {-0.5f, -6});
         g.get_component<edit_dynamic_particle>()->m_color = color;
+        Handle<GameObject> h = g.handle();
         frames(2);
-        return g.handle();
+        return h;
     }
 
     TextMesh* text = nullptr;

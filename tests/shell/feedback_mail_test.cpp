@@ -101,13 +101,15 @@ class FeedbackFormTest : public ::testing::Test {
         }
         return !form_open();
     }
-    void use_relay(int port, const std::string& user, const std::string& password) {
+    void use_relay(int port, const std::string& user, const std::string& password,
+                   const std::string& ca_file = "") {
         auto& smtp = settings::current().smtp;
         smtp.host = "127.0.0.1";
         smtp.port = port;
         smtp.user = user;
         smtp.password = password;
         smtp.support_address = "support@brimwell.test";
+        smtp.ca_file = ca_file;
     }
     rateUs_feedBack& form() { return at("rate_us_Feedback_prompt").require<rateUs_feedBack>(); }
 
@@ -115,9 +117,10 @@ class FeedbackFormTest : public ::testing::Test {
     std::unique_ptr<Engine> engine_;
 };
 
+// The relay offers STARTTLS with its own certificate, trusted through [smtp] ca_file.
 class FeedbackMailTest : public FeedbackFormTest {
   protected:
-    static void SetUpTestSuite() { relay_ = new SmtpRelayProcess({}); }
+    static void SetUpTestSuite() { relay_ = new SmtpRelayProcess({.starttls = true}); }
     static void TearDownTestSuite() {
         delete relay_;
         relay_ = nullptr;
@@ -125,7 +128,8 @@ class FeedbackMailTest : public FeedbackFormTest {
     void SetUp() override {
         FeedbackFormTest::SetUp();
         relay_->clear();
-        use_relay(relay_->port(), relay_->options().user, relay_->options().password);
+        use_relay(relay_->port(), relay_->options().user, relay_->options().password,
+                  relay_->cert_file());
     }
     static SmtpRelayProcess* relay_;
 };
@@ -147,6 +151,7 @@ TEST_F(FeedbackMailTest, TheTextArrivesAndBothPromptsClose) {
     EXPECT_EQ(mails[0].mail_from, "support@brimwell.test");
     EXPECT_EQ(mails[0].rcpt_tos, std::vector<std::string>{"support@brimwell.test"});
     EXPECT_EQ(mails[0].login, relay_->options().user);
+    EXPECT_TRUE(mails[0].tls);
     EXPECT_EQ(mails[0].header("Subject"), std::vector<std::string>{"Brimwell/Android"});
     EXPECT_EQ(mails[0].header("From"), std::vector<std::string>{"support@brimwell.test"});
     EXPECT_EQ(mails[0].raw_body(), "Level 12 is too hard.\r\nOtherwise lovely!\r\n");
@@ -167,7 +172,7 @@ TEST_F(FeedbackMailTest, HostileTextStaysInTheBody) {
 }
 
 TEST_F(FeedbackMailTest, ARefusedLoginClosesThePromptsAndLogsTheError) {
-    use_relay(relay_->port(), relay_->options().user, "not-the-pass-41");
+    use_relay(relay_->port(), relay_->options().user, "not-the-pass-41", relay_->cert_file());
     rate(3);
     type("hello");
     send();
@@ -207,6 +212,29 @@ TEST_F(FeedbackFormTest, ARelayThatIsDownClosesThePromptsAndLogsTheError) {
     const std::string line = log::last_line();
     EXPECT_EQ(line.rfind("Error ", 0), 0u) << line;
     EXPECT_NE(line.find("connect"), std::string::npos) << line;
+}
+
+// A relay that offers no TLS gets the mail only once the settings allow plain SMTP.
+TEST_F(FeedbackFormTest, ARelayWithoutTlsGetsTheMailOnlyWithAllowPlain) {
+    SmtpRelayProcess relay({});
+    for (const bool allow_plain : {false, true}) {
+        SCOPED_TRACE(allow_plain);
+        use_relay(relay.port(), relay.options().user, relay.options().password);
+        settings::current().smtp.allow_plain = allow_plain;
+        rate(2);
+        type("hello");
+        send();
+        ASSERT_TRUE(until_closed());
+        const std::string line = log::last_line();
+        if (allow_plain) {
+            EXPECT_EQ(line, "success");
+            EXPECT_EQ(relay.mails().size(), 1u);
+        } else {
+            EXPECT_EQ(line.rfind("Error ", 0), 0u) << line;
+            EXPECT_NE(line.find("allow_plain = true"), std::string::npos) << line;
+            EXPECT_TRUE(relay.mails().empty());
+        }
+    }
 }
 
 // While the relay keeps silent the game goes on frame after frame with the form open; at the

@@ -1,6 +1,7 @@
 #include "platform/engine/scene_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -22,13 +23,26 @@ const std::set<std::string> kObjectKeys = {"name",     "tag",    "active",     "
                                            "rotation", "scale",  "components", "children",
                                            "template", "survive"};
 
+// A number too large for any field is read as a text that begins with this mark and goes on
+// with the number as written, so that the field it was given to reports it (see read_json).
+constexpr std::string_view kOverflowMark = "\x01number out of range: ";
+
+bool is_overflow(const json& v) {
+    return v.is_string() && v.get_ref<const std::string&>().rfind(kOverflowMark, 0) == 0;
+}
+
 std::string describe(const json& v) {
+    if (is_overflow(v)) return v.get<std::string>().substr(kOverflowMark.size());
     std::string s = v.dump();
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
 }
 
 float to_float(const json& v, const std::string& what) {
+    if (is_overflow(v) || (v.is_number() && !std::isfinite(v.get<double>())) ||
+        (v.is_number() && std::fabs(v.get<double>()) > std::numeric_limits<float>::max())) {
+        throw DataError(what + ": " + describe(v) + " is out of the range of a 32-bit float");
+    }
     if (!v.is_number()) throw DataError(what + ": expected a number, got " + describe(v));
     return v.get<float>();
 }
@@ -71,7 +85,13 @@ Color to_color(const json& v, const std::string& what) {
 }
 
 std::int32_t to_int(const json& v, const std::string& what) {
-    if (v.is_number_integer()) {
+    // A value above 2^63 is held unsigned; read as signed it would wrap to a small number.
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            return static_cast<std::int32_t>(u);
+        }
+    } else if (v.is_number_integer()) {
         const auto i = v.get<std::int64_t>();
         if (i >= std::numeric_limits<std::int32_t>::min() &&
             i <= std::numeric_limits<std::int32_t>::max()) {
@@ -84,6 +104,86 @@ std::int32_t to_int(const json& v, const std::string& what) {
 std::string to_string(const json& v, const std::string& what) {
     if (!v.is_string()) throw DataError(what + ": expected a text, got " + describe(v));
     return v.get<std::string>();
+}
+
+// Builds the document while the parser reads it, and keeps where a parse error happened.
+struct PositionedDom : nlohmann::detail::json_sax_dom_parser<json> {
+    using nlohmann::detail::json_sax_dom_parser<json>::json_sax_dom_parser;
+    std::size_t error_at = 0;
+    std::string error_token;
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        error_at = position;
+        error_token = token;
+        throw e;
+    }
+};
+
+// Parses a data file. A number too large for a double (1e400) makes the parser give up with
+// no word of where it was; such a number is replaced by a marked text and the text parsed
+// again, so that the field it was given to names it as out of range.
+json read_json(std::string text, const std::string& file) {
+    for (int replaced = 0;; ++replaced) {
+        json doc;
+        PositionedDom dom(doc, true);
+        try {
+            json::sax_parse(text, &dom, json::input_format_t::json, true,
+                            /*ignore_comments=*/true);
+            return doc;
+        } catch (const json::out_of_range& e) {
+            // The position is just past the number's token.
+            const std::string& token = dom.error_token;
+            const std::size_t end = std::min(dom.error_at, text.size());
+            if (e.id != 406 || replaced >= 64 || token.empty() || end < token.size() ||
+                text.compare(end - token.size(), token.size(), token) != 0) {
+                throw DataError(file + ": " + e.what());
+            }
+            text.replace(end - token.size(), token.size(),
+                         json(std::string(kOverflowMark) + token).dump());
+        } catch (const json::exception& e) {
+            throw DataError(file + ": " + e.what());
+        }
+    }
+}
+
+// Deepest nesting of arrays and objects a data file may have. A level is far shallower; the
+// bound keeps every later walk over the document (copies, messages) within the stack.
+constexpr std::size_t kMaxJsonDepth = 4 * kMaxChildDepth + 64;
+
+// Refuses a document nested deeper than kMaxJsonDepth, naming the file and where, without
+// recursing itself.
+void check_depth(const json& doc, const std::string& file) {
+    struct Node {
+        const json* value;
+        std::size_t depth;
+        std::size_t parent;  // index into `seen`
+        std::string key;
+    };
+    std::vector<Node> seen{{&doc, 1, 0, ""}};
+    std::vector<std::size_t> todo{0};
+    while (!todo.empty()) {
+        const std::size_t at = todo.back();
+        todo.pop_back();
+        const Node node = seen[at];
+        if (node.depth > kMaxJsonDepth) {
+            std::vector<std::string> keys;
+            for (std::size_t i = at; i != 0; i = seen[i].parent)
+                keys.push_back(seen[i].key);
+            std::string path;
+            for (auto k = keys.rbegin(); k != keys.rend() && path.size() < 120; ++k)
+                path += "/" + *k;
+            throw DataError(file + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                            " levels of arrays and objects, at " + path + "...");
+        }
+        if (!node.value->is_structured()) continue;
+        std::size_t index = 0;
+        for (auto it = node.value->begin(); it != node.value->end(); ++it, ++index) {
+            if (!it->is_structured()) continue;
+            seen.push_back({&*it, node.depth + 1, at,
+                            node.value->is_object() ? it.key() : std::to_string(index)});
+            todo.push_back(seen.size() - 1);
+        }
+    }
 }
 
 // Where the references of one file are looked up, and the ones still to resolve.
@@ -135,6 +235,7 @@ struct SceneData::Impl {
     std::map<std::string, json, std::less<>> scenes;
     std::map<std::string, json, std::less<>> templates;
     std::vector<std::string> building;  // templates being built, to refuse cycles
+    std::size_t depth = 0;              // objects being built, one inside the other
 
     const json& document(const std::filesystem::path& dir, std::string_view kind,
                          std::string_view name, std::map<std::string, json, std::less<>>& cache) {
@@ -147,14 +248,12 @@ struct SceneData::Impl {
         const auto path = dir / kind / (std::string(name) + ".json");
         if (!ok_name)
             throw DataError("no " + std::string(kind) + " named \"" + std::string(name) + "\"");
-        std::ifstream in(path);
+        std::ifstream in(path, std::ios::binary);
         if (!in) throw DataError(path.string() + ": no such file");
-        json doc;
-        try {
-            doc = json::parse(in, nullptr, true, /*ignore_comments=*/true);
-        } catch (const json::parse_error& e) {
-            throw DataError(path.string() + ": " + e.what());
-        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        json doc = read_json(std::move(text).str(), path.string());
+        check_depth(doc, path.string());
         return cache.emplace(std::string(name), std::move(doc)).first->second;
     }
 
@@ -257,6 +356,19 @@ struct SceneData::Impl {
                                              const std::filesystem::path& dir,
                                              const std::string& parent_path) {
         if (!entry.is_object()) throw DataError(ctx.file + ": an object must be a JSON object");
+        // Children inside children, templates included, are built by recursion: a bound keeps
+        // a damaged or hostile file from running the stack out.
+        struct Deeper {
+            std::size_t& depth;
+            ~Deeper() { --depth; }
+        } deeper{++depth};
+        if (depth > kMaxChildDepth) {
+            const std::string shown =
+                parent_path.size() > 120 ? parent_path.substr(0, 120) + "..." : parent_path;
+            throw DataError(ctx.file + ": object under \"" + shown +
+                            "\": children nested deeper than " + std::to_string(kMaxChildDepth) +
+                            " levels");
+        }
         for (const auto& [key, value] : entry.items()) {
             if (kObjectKeys.count(key) == 0) {
                 throw DataError(ctx.file + ": object under \"" + parent_path +
@@ -306,8 +418,8 @@ struct SceneData::Impl {
             t.set_local_euler_angles(to_vec3(entry["rotation"], where + ": rotation"));
         if (entry.contains("scale")) {
             const json& s = entry["scale"];
-            if (s.is_number()) {
-                const float k = s.get<float>();
+            if (s.is_number() || is_overflow(s)) {
+                const float k = to_float(s, where + ": scale");
                 t.set_local_scale({k, k, k});
             } else {
                 t.set_local_scale(to_vec3(s, where + ": scale", 1));

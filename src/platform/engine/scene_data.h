@@ -35,6 +35,10 @@ class DataError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Deepest nesting of children (templates' objects included) a scene may have; a real level has
+// fewer than ten. Deeper files are refused with the file and the object path.
+inline constexpr std::size_t kMaxChildDepth = 256;
+
 class SceneData {
   public:
     SceneData(std::filesystem::path dir, const Registry& registry);

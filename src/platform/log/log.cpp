@@ -48,11 +48,26 @@ void roll_over(State& s) {
 
 }  // namespace
 
-void write(std::string_view message) {
-    std::string text(message);
+std::string line_text(std::string_view message) {
+    std::string text;
+    if (message.size() <= kMaxMessageBytes) {
+        text = message;
+    } else {
+        // Cut before the UTF-8 character that would be split, so that no half of one is left.
+        std::size_t end = kMaxMessageBytes;
+        while (end > 0 && (static_cast<unsigned char>(message[end]) & 0xC0) == 0x80)
+            --end;
+        text = message.substr(0, end);
+        text += "... (" + std::to_string(message.size() - end) + " more bytes not logged)";
+    }
     for (char& c : text) {
         if (c == '\n' || c == '\r') c = ' ';
     }
+    return text;
+}
+
+void write(std::string_view message) {
+    const std::string text = line_text(message);
     const std::string line = timestamp() + " " + text + "\n";
     State& s = state();
     std::lock_guard lock(s.mutex);

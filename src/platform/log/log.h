@@ -10,9 +10,16 @@
 
 namespace brimwell::log {
 
+// Longest message written, in bytes. A longer one (a damaged preference copied into it, say)
+// keeps its beginning, cut at a character boundary, and says how much was left out.
+inline constexpr std::size_t kMaxMessageBytes = 2000;
+
 // Writes one message. Line breaks inside the message are written as spaces, so that one call
-// is always one line.
+// is always one line; a message past kMaxMessageBytes is cut.
 void write(std::string_view message);
+
+// The message as write() puts it on its line: breaks made spaces, cut past kMaxMessageBytes.
+std::string line_text(std::string_view message);
 
 // Starts appending to the log file at `path` (its folder is created). When the file passes
 // `max_bytes` it is renamed to `path` + ".1" (replacing the older one) and a new file begins.

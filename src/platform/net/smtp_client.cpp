@@ -28,10 +28,62 @@ std::size_t read_upload(char* buffer, std::size_t size, std::size_t count, void*
     return n;
 }
 
-// libcurl calls this about once a second even while it waits, so a cancel ends the send soon.
+// What one transfer heard from the relay, seen through libcurl's trace of the conversation.
+struct Conversation {
+    const std::atomic<bool>* cancel = nullptr;
+    bool starttls_offered = false;  // an EHLO reply line named STARTTLS
+    bool replied = false;           // at least one line that is an SMTP reply
+    bool garbage = false;           // a line that is no SMTP reply, or far too much of them
+    std::size_t reply_bytes = 0;
+};
+
+// An SMTP reply line: three digits, then a space, a hyphen or the line's end.
+bool is_reply_line(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    if (line.size() < 3) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (line[i] < '0' || line[i] > '9') return false;
+    }
+    return line.size() == 3 || line[3] == ' ' || line[3] == '-';
+}
+
+bool names_starttls(std::string_view line) {
+    // "250-STARTTLS" or "250 STARTTLS", in any capitals.
+    if (line.size() < 12) return false;
+    static constexpr std::string_view kWord = "STARTTLS";
+    for (std::size_t i = 0; i < kWord.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(line[4 + i])) != kWord[i]) return false;
+    }
+    return line.size() == 12 || line[12] == '\r' || line[12] == '\n' || line[12] == ' ';
+}
+
+// libcurl hands over each line the relay sent (HEADER_IN) and its own notes (TEXT), among
+// them the one it writes when a "line" runs on without an end.
+int on_trace(CURL*, curl_infotype type, char* data, std::size_t size, void* user) {
+    auto& talk = *static_cast<Conversation*>(user);
+    const std::string_view text(data, size);
+    if (type == CURLINFO_HEADER_IN) {
+        talk.reply_bytes += size;
+        if (!is_reply_line(text)) {
+            talk.garbage = true;
+        } else {
+            talk.replied = true;
+            if (text.compare(0, 3, "250") == 0 && names_starttls(text)) talk.starttls_offered = true;
+        }
+        if (talk.reply_bytes > kMaxRelayReplyBytes) talk.garbage = true;
+    } else if (type == CURLINFO_TEXT && text.find("Excessive server response line") == 0) {
+        talk.garbage = true;
+    }
+    return 0;
+}
+
+// libcurl calls this about once a second even while it waits, and after each read, so a
+// cancel or a relay talking garbage ends the send soon.
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
-    return cancel != nullptr && cancel->load() ? 1 : 0;
+    const auto& talk = *static_cast<const Conversation*>(user);
+    if (talk.garbage) return 1;
+    return talk.cancel != nullptr && talk.cancel->load() ? 1 : 0;
 }
 
 // A relay host goes into the address libcurl connects to, so it may hold only what a host
@@ -49,6 +101,82 @@ struct CurlList {
     ~CurlList() { curl_slist_free_all(list); }
 };
 
+// One send's fixed parts, shared by its attempts.
+struct Transfer {
+    const SmtpRelay& relay;
+    const Mail& mail;
+    std::string url;
+    const std::string& text;
+    Conversation talk{};
+};
+
+struct Attempt {
+    CURLcode code = CURLE_OK;
+    std::string error;  // libcurl's own words, "" when it had none
+    long reply = 0;     // the relay's last reply code, 0 when none came
+    Conversation talk;
+};
+
+// One connection to the relay with the given TLS rule, up to the end of the mail or a failure.
+Attempt attempt(const Transfer& t, curl_usessl tls) {
+    init_curl_once();
+    Attempt out;
+    out.talk = t.talk;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        out.code = CURLE_FAILED_INIT;
+        return out;
+    }
+    Upload upload{t.text, 0};
+    const std::string from = "<" + t.mail.from + ">";
+    CurlList rcpt;
+    rcpt.list = curl_slist_append(nullptr, ("<" + t.mail.to + ">").c_str());
+    char error[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(curl, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(tls));
+    if (!t.relay.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, t.relay.ca_file.c_str());
+    if (!t.relay.user.empty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, t.relay.user.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, t.relay.password.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.list);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, read_upload);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.text.size()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.relay.timeout_ms);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, t.relay.timeout_ms);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    // The trace goes to on_trace only (never to stderr); it is how the relay's lines are seen.
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, on_trace);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &out.talk);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &out.talk);
+
+    out.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.reply);
+    curl_easy_cleanup(curl);
+    out.error = error;
+    return out;
+}
+
+std::string describe(const Attempt& a) {
+    if (a.code == CURLE_ABORTED_BY_CALLBACK) {
+        if (a.talk.garbage) return "the SMTP relay answered with something that is not SMTP";
+        return "the send was cancelled";
+    }
+    std::string why = curl_easy_strerror(a.code);
+    if (!a.error.empty()) why += ": " + a.error;
+    if (a.reply != 0) why += " (the relay's last reply was " + std::to_string(a.reply) + ")";
+    return why;
+}
+
 SendResult send(const SmtpRelay& relay, const Mail& mail, const std::atomic<bool>* cancel) {
     if (!host_is_plain(relay.host)) {
         return {false, relay.host.empty() ? "no SMTP relay host is set"
@@ -65,50 +193,31 @@ SendResult send(const SmtpRelay& relay, const Mail& mail, const std::atomic<bool
         return {false, e.what()};
     }
 
-    init_curl_once();
-    CURL* curl = curl_easy_init();
-    if (curl == nullptr) return {false, "libcurl could not start a transfer"};
     const std::string host =
         relay.host.find(':') != std::string::npos ? "[" + relay.host + "]" : relay.host;
-    const std::string url = "smtp://" + host + ":" + std::to_string(relay.port);
-    const std::string from = "<" + mail.from + ">";
-    CurlList rcpt;
-    rcpt.list = curl_slist_append(nullptr, ("<" + mail.to + ">").c_str());
-    char error[CURL_ERROR_SIZE] = {};
+    Transfer t{relay, mail, "smtp://" + host + ":" + std::to_string(relay.port), upload.text};
+    t.talk.cancel = cancel;
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-    if (!relay.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, relay.ca_file.c_str());
-    if (!relay.user.empty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, relay.user.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, relay.password.c_str());
+    // TLS is required first: a relay that offers STARTTLS either completes it or gets nothing.
+    Attempt first = attempt(t, CURLUSESSL_ALL);
+    if (first.code == CURLE_OK) return {true, ""};
+    if (first.code == CURLE_USE_SSL_FAILED && first.talk.replied && !first.talk.garbage) {
+        if (first.talk.starttls_offered) {
+            return {false, "the SMTP relay offered STARTTLS and then did not start it (" +
+                               first.error + "); nothing was sent in clear"};
+        }
+        if (!relay.allow_plain) {
+            return {false,
+                    "the SMTP relay offers no STARTTLS, and the login and the mail are not sent in "
+                    "clear; set [smtp] allow_plain = true to send to this relay without TLS"};
+        }
+        // The settings allow this relay in clear. A second connection that does offer STARTTLS
+        // still uses it.
+        Attempt plain = attempt(t, CURLUSESSL_TRY);
+        if (plain.code == CURLE_OK) return {true, ""};
+        return {false, describe(plain)};
     }
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.list);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, read_upload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.text.size()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, relay.timeout_ms);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, relay.timeout_ms);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
-
-    const CURLcode code = curl_easy_perform(curl);
-    long reply = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
-    curl_easy_cleanup(curl);
-    if (code == CURLE_OK) return {true, ""};
-
-    std::string why =
-        code == CURLE_ABORTED_BY_CALLBACK ? "the send was cancelled" : curl_easy_strerror(code);
-    if (error[0] != '\0' && code != CURLE_ABORTED_BY_CALLBACK) why += std::string(": ") + error;
-    if (reply != 0) why += " (the relay's last reply was " + std::to_string(reply) + ")";
-    return {false, why};
+    return {false, describe(first)};
 }
 
 }  // namespace

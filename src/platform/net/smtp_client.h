@@ -1,6 +1,9 @@
-// Hands a mail to an SMTP relay over libcurl, with a login. STARTTLS is used whenever the relay
-// offers it (and the relay's certificate must then be trusted), plain SMTP otherwise, so that a
-// relay that can protect the password does. The password is never logged.
+// Hands a mail to an SMTP relay over libcurl, with a login. A relay that offers STARTTLS gets
+// the login and the mail only inside TLS, with a certificate the system (or ca_file) trusts; a
+// relay that offers it and then refuses it gets nothing more. A relay that offers no TLS at all
+// gets plain SMTP only when the relay's settings allow it (allow_plain), since the login would
+// cross the network readable. A relay that answers with something other than SMTP replies is
+// given up on at once instead of after the time-out. The password is never logged.
 //
 // send_mail blocks until the relay took the mail or the send failed. MailSend runs one send on
 // a thread of its own, so that the game goes on while a slow relay answers; the game polls it.
@@ -24,7 +27,13 @@ struct SmtpRelay {
     long timeout_ms = 1'000'000;
     // A PEM file of certificates to trust for the relay besides the system's ("" none).
     std::string ca_file;
+    // A relay that offers no STARTTLS gets the login and the mail in clear only when true.
+    bool allow_plain = false;
 };
+
+// Most a relay may send before the send gives up on it: SMTP replies are a few short lines
+// each, so this much means the peer is not speaking SMTP.
+inline constexpr std::size_t kMaxRelayReplyBytes = 64 * 1024;
 
 struct SendResult {
     bool ok = false;

@@ -53,6 +53,7 @@ struct Key {
 constexpr Key kKeys[] = {
     {BRIMWELL_KEY(ad_service, base_url)},
     {BRIMWELL_KEY(ad_service, app_number)},
+    {BRIMWELL_KEY(ad_service, ca_file)},
     {BRIMWELL_KEY(network_a, app_id)},
     {BRIMWELL_KEY(network_a, interstitial_zone)},
     {BRIMWELL_KEY(network_a, banner_zone)},
@@ -70,6 +71,8 @@ constexpr Key kKeys[] = {
     {BRIMWELL_KEY(smtp, user)},
     {BRIMWELL_KEY(smtp, password), {}, Privacy::secret},
     {BRIMWELL_KEY(smtp, support_address)},
+    {BRIMWELL_KEY(smtp, ca_file)},
+    {BRIMWELL_KEY(smtp, allow_plain)},
     {BRIMWELL_KEY(host, player_name)},
     {BRIMWELL_KEY(host, fail)},
     {BRIMWELL_KEY(render, font)},

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,6 +264,116 @@ TEST_F(BrokenDataTest, TheCheckReportsEveryProblemWithFileObjectAndField) {
         }
     }
     EXPECT_TRUE(engine.roots().empty());
+}
+
+// Scenes written into a folder of their own for each test, one file per case.
+class WrittenDataTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log::set_echo(false);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brimwell-data-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        std::filesystem::create_directories(dir_ / "scenes");
+        std::filesystem::create_directories(dir_ / "prefabs");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string write_scene(const std::string& name, const std::string& text) {
+        const auto path = dir_ / "scenes" / (name + ".json");
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    // The DataError the scene gives, or "" when it builds.
+    std::string build_error(const std::string& name) {
+        Engine engine{EngineConfig{dir_, &testing::registry()}};
+        try {
+            engine.data().build_scene(engine, name);
+        } catch (const DataError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    std::filesystem::path dir_;
+};
+
+// A number outside what its field holds is refused with the file, the object and the field,
+// never wrapped, never turned into infinity.
+TEST_F(WrittenDataTest, NumbersOutOfTheirFieldsRangeAreRefusedNamingTheField) {
+    const struct {
+        const char* field;  // the component's fields, or the object's own key
+        const char* value;
+        const char* names;  // what the message names besides the file and the object
+    } cases[] = {
+        {"\"count\"", "18446744073709551615", "Fields.count"},  // 2^64 - 1, not -1
+        {"\"count\"", "9223372036854775808", "Fields.count"},
+        {"\"count\"", "2147483648", "Fields.count"},
+        {"\"count\"", "-2147483649", "Fields.count"},
+        {"\"ints\"", "[1, 4294967297]", "Fields.ints"},
+        {"\"speed\"", "1e39", "Fields.speed"},
+        {"\"speed\"", "-1e39", "Fields.speed"},
+        {"\"speed\"", "1e400", "Fields.speed"},
+        {"\"speed\"", "-1e400", "Fields.speed"},
+        {"\"floats\"", "[0.5, 1e400]", "Fields.floats"},
+        {"\"offset\"", "[1e39, 0, 0]", "Fields.offset"},
+        {"position", "[0, 1e400, 0]", "position"},
+        {"scale", "1e39", "scale"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        const std::string name = "case" + std::to_string(n++);
+        const bool own_key = c.field[0] != '"';
+        const std::string object = own_key
+                                       ? std::string("\"") + c.field + "\": " + c.value
+                                       : std::string("\"components\": [{\"type\": \"Fields\", ") +
+                                             c.field + ": " + c.value + "}]";
+        const std::string file = write_scene(
+            name, "{\"objects\": [{\"name\": \"holder\", \"children\": [{\"name\": \"inner\", " +
+                      object + "}]}]}");
+        const std::string error = build_error(name);
+        EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find("\"holder/inner\""), std::string::npos) << error;
+        EXPECT_NE(error.find(c.names), std::string::npos) << error;
+        EXPECT_NE(error.find("32-bit"), std::string::npos) << error;
+    }
+    // The largest values that fit still load.
+    write_scene("fits", R"({"objects": [{"name": "holder", "components": [{"type": "Fields",
+        "count": 2147483647, "speed": 3.4e38, "ints": [-2147483648]}]}]})");
+    EXPECT_EQ(build_error("fits"), "");
+}
+
+// Children nested past the bound are refused with the file and the object path; far deeper
+// files (which once ran the loader's stack out) are refused the same way.
+TEST_F(WrittenDataTest, ChildrenNestedPastTheBoundAreRefused) {
+    auto nested = [](std::size_t levels) {
+        std::string text = "{\"objects\": [";
+        for (std::size_t i = 0; i < levels; ++i)
+            text += "{\"name\": \"n\", \"children\": [";
+        text += "{\"name\": \"leaf\"}";
+        for (std::size_t i = 0; i < levels; ++i)
+            text += "]}";
+        return text + "]}";
+    };
+    // The leaf is one level below the nested objects.
+    EXPECT_EQ(build_error((write_scene("at_bound", nested(kMaxChildDepth - 1)), "at_bound")), "");
+    const struct {
+        std::size_t levels;
+        const char* path;  // the object path, or where in the file past the file's own bound
+    } cases[] = {
+        {kMaxChildDepth, "\"n/n/n/n"},
+        {10'000, "/objects/0/children/0/children/0"},
+        {20'000, "/objects/0/children/0/children/0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        const std::string file = write_scene("deep", nested(c.levels));
+        const std::string error = build_error("deep");
+        EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << error.substr(0, 300);
+        EXPECT_NE(error.find("deeper than"), std::string::npos) << error.substr(0, 300);
+        EXPECT_NE(error.find(c.path), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 1000u);
+    }
 }
 
 TEST_F(BrokenDataTest, ABrokenSceneIsRefusedAndTheCurrentSceneStays) {

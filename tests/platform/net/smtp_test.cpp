@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cctype>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -136,6 +138,7 @@ class SmtpRelayTest : public ::testing::Test {
         r.user = relay_->options().user;
         r.password = relay_->options().password;
         r.timeout_ms = 20'000;
+        r.allow_plain = true;  // this relay offers no TLS
         return r;
     }
     // Sends one mail and returns it as the relay took it.
@@ -271,36 +274,120 @@ TEST(SmtpFailures, BadSettingsFailBeforeAnyConnection) {
 
 // ---- STARTTLS -------------------------------------------------------------------------
 
-TEST(SmtpStartTls, UsedWhenTheRelayOffersIt) {
-    SmtpRelayProcess relay({.starttls = true});
+SmtpRelay login_to(const SmtpRelayProcess& relay) {
     SmtpRelay r;
     r.host = "127.0.0.1";
     r.port = relay.port();
     r.user = relay.options().user;
     r.password = relay.options().password;
-    r.ca_file = relay.cert_file();
     r.timeout_ms = 20'000;
+    return r;
+}
+
+// The commands a client sent in clear, by their verbs in capitals, one per line.
+std::vector<std::string> clear_verbs(const SmtpRelayProcess& relay) {
+    std::vector<std::string> verbs;
+    std::istringstream in(relay.received_in_clear());
+    for (std::string line; std::getline(in, line);) {
+        std::string verb = line.substr(0, line.find_first_of(" \r"));
+        for (char& c : verb)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        verbs.push_back(verb);
+    }
+    return verbs;
+}
+
+// Nothing but the greeting's answer, the STARTTLS request and a goodbye crossed in clear: no
+// login, no envelope, no mail.
+void expect_nothing_in_clear(const SmtpRelayProcess& relay) {
+    for (const std::string& verb : clear_verbs(relay)) {
+        EXPECT_TRUE(verb == "EHLO" || verb == "HELO" || verb == "STARTTLS" || verb == "QUIT")
+            << "sent in clear: " << verb;
+    }
+    EXPECT_EQ(relay.received_in_clear().find("relay-pass-7"), std::string::npos);
+    EXPECT_TRUE(relay.mails().empty());
+}
+
+TEST(SmtpStartTls, UsedWhenTheRelayOffersItWithItsCaTrustedThroughTheSettings) {
+    SmtpRelayProcess relay({.starttls = true});
+    SmtpRelay r = login_to(relay);
+    r.ca_file = relay.cert_file();
     const SendResult sent = send_mail(r, feedback("over TLS\n.\n"));
     ASSERT_TRUE(sent.ok) << sent.error;
     const auto mails = relay.mails();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_TRUE(mails[0].tls);
+    EXPECT_EQ(mails[0].login, relay.options().user);
     EXPECT_EQ(mails[0].raw_body(), "over TLS\r\n.\r\n");
+    EXPECT_EQ(clear_verbs(relay), (std::vector<std::string>{"EHLO", "STARTTLS"}));
+    EXPECT_GT(relay.received_in_tls(), 0u);
 }
 
-// A relay offering STARTTLS with a certificate nobody trusts gets no login at all: the send
-// fails rather than falling back to sending the password in the clear.
-TEST(SmtpStartTls, AnUntrustedCertificateEndsTheSend) {
-    SmtpRelayProcess relay({.starttls = true});
-    SmtpRelay r;
-    r.host = "127.0.0.1";
-    r.port = relay.port();
-    r.user = relay.options().user;
-    r.password = relay.options().password;
-    r.timeout_ms = 20'000;
-    const SendResult sent = send_mail(r, feedback("hello"));
+// Once a relay offers STARTTLS, TLS is required: a refusal, or a certificate nobody trusts,
+// ends the send with nothing more in clear, whatever allow_plain says.
+TEST(SmtpStartTls, OfferedButNotCompletedSendsNothingInClear) {
+    const struct {
+        const char* name;
+        SmtpRelayProcess::Options relay;
+        bool trust;
+        const char* why;
+    } cases[] = {
+        {"offered, then refused with 454", {.starttls_refused = true}, true, "STARTTLS"},
+        {"a certificate not trusted", {.starttls = true}, false, "certificate"},
+    };
+    for (const auto& c : cases) {
+        for (const bool allow_plain : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (allow_plain ? ", allow_plain" : ""));
+            SmtpRelayProcess relay(c.relay);
+            SmtpRelay r = login_to(relay);
+            if (c.trust) r.ca_file = relay.cert_file();
+            r.allow_plain = allow_plain;
+            const SendResult sent = send_mail(r, feedback("hello"));
+            EXPECT_FALSE(sent.ok);
+            EXPECT_NE(sent.error.find(c.why), std::string::npos) << sent.error;
+            expect_nothing_in_clear(relay);
+        }
+    }
+}
+
+// A relay without TLS gets the mail in clear only when the settings say so; otherwise the
+// send fails before the login and says how to allow it.
+TEST(SmtpStartTls, ARelayWithoutTlsNeedsAllowPlain) {
+    SmtpRelayProcess relay({});
+    SmtpRelay r = login_to(relay);
+    SendResult sent = send_mail(r, feedback("hello"));
     EXPECT_FALSE(sent.ok);
+    EXPECT_NE(sent.error.find("allow_plain = true"), std::string::npos) << sent.error;
+    EXPECT_EQ(clear_verbs(relay), (std::vector<std::string>{"EHLO"}));
     EXPECT_TRUE(relay.mails().empty());
+
+    r.allow_plain = true;
+    sent = send_mail(r, feedback("hello"));
+    ASSERT_TRUE(sent.ok) << sent.error;
+    const auto mails = relay.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_FALSE(mails[0].tls);
+    EXPECT_EQ(mails[0].raw_body(), "hello\r\n");
+}
+
+// A peer that answers garbage ends the send soon, though the time-out is the full 1,000
+// seconds, and gets no login.
+TEST(SmtpFailures, ARelayAnsweringGarbageEndsTheSendSoon) {
+    for (const char* kind : {"lines", "binary", "noise"}) {
+        SCOPED_TRACE(kind);
+        SmtpRelayProcess relay({.garbage = kind});
+        SmtpRelay r = login_to(relay);
+        r.timeout_ms = 1'000'000;
+        r.allow_plain = true;
+        const auto before = std::chrono::steady_clock::now();
+        const SendResult sent = send_mail(r, feedback("hello"));
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(60));
+        EXPECT_FALSE(sent.ok);
+        EXPECT_NE(sent.error.find("not SMTP"), std::string::npos) << sent.error;
+        const std::string clear = relay.received_in_clear();
+        EXPECT_EQ(clear.find("AUTH"), std::string::npos) << clear;
+        EXPECT_EQ(clear.find("MAIL"), std::string::npos) << clear;
+    }
 }
 
 // ---- Off the main thread --------------------------------------------------------------

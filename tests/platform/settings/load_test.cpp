@@ -17,6 +17,7 @@ TEST_F(Load, MissingFileGivesBuiltInValuesAndNoLine) {
         const std::string built_in = key == "smtp.port"               ? "3535"
                                      : key == "ad_service.app_number" ? "1104"
                                      : key == "host.fail"             ? "false"
+                                     : key == "smtp.allow_plain"      ? "false"
                                                                       : "";
         EXPECT_EQ(s.get(key), built_in) << key;
     }
@@ -28,6 +29,7 @@ TEST_F(Load, EveryKeyOfTheFileReachesItsField) {
 [ad_service]
 base_url = "https://ads.test"
 app_number = "2001"
+ca_file = "/etc/brimwell/staging-ca.pem"
 
 [network_a]
 app_id = "a-app"
@@ -55,6 +57,8 @@ port = 2525
 user = "support@test"
 password = "pa ss"
 support_address = "help@test"
+ca_file = "/certs/relay-ca.pem"
+allow_plain = true
 
 [host]
 player_name = "Ada"
@@ -66,6 +70,7 @@ font = "/fonts/game.ttf"
     const Settings s = Settings::load(file, fake_env());
     EXPECT_EQ(s.ad_service.base_url, "https://ads.test");
     EXPECT_EQ(s.ad_service.app_number, "2001");
+    EXPECT_EQ(s.ad_service.ca_file, "/etc/brimwell/staging-ca.pem");
     EXPECT_EQ(s.network_a.app_id, "a-app");
     EXPECT_EQ(s.network_a.interstitial_zone, "a-inter");
     EXPECT_EQ(s.network_a.banner_zone, "a-banner");
@@ -83,6 +88,8 @@ font = "/fonts/game.ttf"
     EXPECT_EQ(s.smtp.user, "support@test");
     EXPECT_EQ(s.smtp.password, "pa ss");
     EXPECT_EQ(s.smtp.support_address, "help@test");
+    EXPECT_EQ(s.smtp.ca_file, "/certs/relay-ca.pem");
+    EXPECT_TRUE(s.smtp.allow_plain);
     EXPECT_EQ(s.host.player_name, "Ada");
     EXPECT_TRUE(s.host.fail);
     EXPECT_EQ(s.render.font, "/fonts/game.ttf");
