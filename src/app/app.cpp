@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/frame_meter.h"
 #include "app/game.h"
 #include "app/http_poll.h"
 
@@ -56,11 +57,18 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     if (auto font = settings_.get("render.font")) picture.font_path = *font;
     picture_ = RenderSystem::create(picture);
     if (picture_ && host_) picture_->set_overlay(&host_->overlay());
+    // A window always measures its frames (F3 shows them); headless runs only for --stats.
+    if (!options_.headless || !options_.stats_file.empty()) {
+        meter_ = std::make_unique<FrameMeter>(options_.stats_file, picture_.get());
+        if (picture_) picture_->set_readout(meter_.get());
+    }
     make_engine();
 }
 
 App::~App() {
     engine_.reset();
+    if (picture_) picture_->set_readout(nullptr);
+    meter_.reset();
     picture_.reset();
     net::set_http_client(nullptr);
     http_.reset();
@@ -81,8 +89,14 @@ void App::install_host() {
     JavaVM* vm = nullptr;
     if (auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv()); env != nullptr)
         env->GetJavaVM(&vm);
-    app_host_ = std::make_unique<JniHost>(vm);
-    host::install(app_host_.get());
+    try {
+        app_host_ = std::make_unique<JniHost>(vm);
+        host::install(app_host_.get());
+    } catch (const HostError& e) {
+        // The game still runs; its host calls then answer as a platform without a host.
+        log::write(std::string("Error ") + e.what());
+        host::install(nullptr);
+    }
 #else
     // The desktop stands in for the phone's host activity, headless runs too; its file lies
     // beside the store, so every --prefs file has a host of its own.
@@ -110,6 +124,8 @@ void App::make_engine() {
     engine_->add_system(std::make_unique<PhysicsWorld>(game_physics()));
     engine_->add_system(std::make_unique<AnimationSystem>());
     if (picture_) engine_->attach_system(*picture_);
+    // Last, so that its calls fall between the frame's phases.
+    if (meter_) engine_->attach_system(*meter_);
 }
 
 bool App::start(std::string_view scene) {
