@@ -1,13 +1,16 @@
 #include "app/app.h"
 
 #include "app/game.h"
+#include "app/http_poll.h"
 
 #include <unistd.h>
 
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
+#include "platform/host/device_details.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/net/http_client.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/animation_system.h"
 #include "platform/render/render_system.h"
@@ -33,6 +36,16 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     host_ = std::make_unique<DesktopHost>(HostRecords::open(host_file_beside(options_.prefs_file)),
                                           std::move(host));
     host::install(host_.get());
+    // What the ad engine tells the ad service about this machine; the identifier is the host's.
+    host::DeviceSources device;
+    device.records = &host_->records();
+    device.version = version();
+    host::set_device_sources(std::move(device));
+    // The ad service's requests go through one client, polled once a frame.
+    net::HttpClient::Options http;
+    http.ca_file = settings_.ad_service.ca_file;
+    http_ = std::make_unique<net::HttpClient>(std::move(http));
+    net::set_http_client(http_.get());
     RenderConfig picture;
     picture.window = !options_.headless;
     // Headless runs draw only for the runner's `shot`.
@@ -48,6 +61,9 @@ App::App(const Registry& registry, AppOptions options, Services* services)
 App::~App() {
     engine_.reset();
     picture_.reset();
+    net::set_http_client(nullptr);
+    http_.reset();
+    host::set_device_sources({});
     host::install(nullptr);
     prefs::install(nullptr);
     settings::install(nullptr);
@@ -61,8 +77,10 @@ void App::make_engine() {
     config.seed = options_.seed;
     config.services = services_;
     engine_ = std::make_unique<Engine>(std::move(config));
-    // The order of their turns within a frame: input, physics, animations, the picture.
+    // The order of their turns within a frame: input, the HTTP transfers, physics, animations,
+    // the picture.
     engine_->add_system(std::make_unique<Input>());
+    engine_->add_system(std::make_unique<HttpPoll>());
     engine_->add_system(std::make_unique<PhysicsWorld>(game_physics()));
     engine_->add_system(std::make_unique<AnimationSystem>());
     if (picture_) engine_->attach_system(*picture_);
@@ -79,11 +97,27 @@ std::filesystem::path find_data_dir(const std::filesystem::path& given) {
     if (!given.empty()) return given;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto beside = exe.parent_path() / "data";
-        if (std::filesystem::is_directory(beside / "scenes", ec)) return beside;
+    if (ec) return {};
+    // Installed: <prefix>/bin/brimwell beside <prefix>/share/brimwell/data, wherever the prefix
+    // was moved. In the build tree: the data linked beside the program.
+    const auto bin = exe.parent_path();
+    for (const auto& candidate :
+         {(bin / BRIMWELL_DATA_FROM_BIN).lexically_normal(), bin / "data"}) {
+        if (std::filesystem::is_directory(candidate / "scenes", ec)) return candidate;
     }
-    return BRIMWELL_INSTALLED_DATA;
+    return {};
+}
+
+std::optional<std::string> data_dir_problem(const std::filesystem::path& data_dir) {
+    if (data_dir.empty()) {
+        return "no game data beside the program or in its installed folder "
+               "(" BRIMWELL_DATA_FROM_BIN "); give one with --data DIR";
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir / "scenes", ec)) {
+        if (entry.path().extension() == ".json") return std::nullopt;
+    }
+    return "the data folder " + data_dir.string() + " holds no scenes (scenes/*.json)";
 }
 
 }  // namespace brimwell

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ class PrefStore;
 class Registry;
 class RenderSystem;
 class Services;
+namespace net {
+class HttpClient;
+}
 
 // The scene the program opens on.
 inline constexpr std::string_view kStartupScene = "start";
@@ -64,12 +68,19 @@ class App {
     Settings settings_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<net::HttpClient> http_;
     std::unique_ptr<RenderSystem> picture_;
     std::unique_ptr<Engine> engine_;
 };
 
-// The data folder: `--data` when given, else the data beside the program, else the installed
-// data folder.
+// The program's version, "0.1.0".
+const char* version();
+
+// The data folder: `--data` when given, else the installed data relative to the program
+// (<prefix>/share/brimwell/data), else the data beside the program (the build tree); empty when
+// none is found.
 std::filesystem::path find_data_dir(const std::filesystem::path& given);
+// What is wrong with a data folder the game cannot run on (none found, no scenes in it).
+std::optional<std::string> data_dir_problem(const std::filesystem::path& data_dir);
 
 }  // namespace brimwell

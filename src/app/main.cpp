@@ -74,13 +74,22 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "Start at this scene (a level scene plays as its level)");
     try {
         cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        // --help and --version exit 0; a flag or value the program does not take exits 2.
-        const int code = cli.exit(e);
-        return code == 0 ? 0 : 2;
+        // A usage error: what was wrong and how to ask for the flags, with the usual code 2.
+        std::cerr << "brimwell: " << e.what() << "\n"
+                  << "Usage: brimwell [OPTIONS]   (brimwell --help lists the flags)\n";
+        return 2;
     }
 
     const auto data_dir = find_data_dir(data);
+    if (const auto problem = data_dir_problem(data_dir)) {
+        std::cerr << "brimwell: " << *problem << "\n";
+        return 2;
+    }
     if (check) return run_check_data(data_dir);
 
     // A level chosen on the command line plays as if picked in its mode's level select.

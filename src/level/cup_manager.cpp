@@ -8,6 +8,7 @@
 #include "menu/home.h"
 #include "menu/level_select.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_data.h"
 #include "platform/log/log.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
@@ -108,6 +109,32 @@ void cup_manager::find_scene_objects() {
     ss4 = find("4_anim");
     ss5 = find("5_anim");
     sorry_panel = find("sorry_panel");
+    // The price label is decoration: a level without one loses nothing.
+    GameObject* price = e.find("pause_panel/skip_price");
+    skip_price = price != nullptr ? price->handle() : Handle<GameObject>();
+}
+
+void cup_manager::show_skip(bool on) {
+    show(skip_btn, on);
+    if (skip_price) show(skip_price, on);
+}
+
+void cup_manager::place_skip(float x, float y) {
+    // The label keeps its place under the button wherever the button goes.
+    if (skip_price) {
+        const Vec3 button = skip_btn->transform().local_position();
+        const Vec3 label = skip_price->transform().local_position();
+        place(skip_price, {x + label.x - button.x, y + label.y - button.y, label.z});
+    }
+    place(skip_btn, {x, y, 0});
+}
+
+bool cup_manager::has_level_scene(std::int32_t n, std::string_view what) const {
+    const std::string scene = level_scene_name(home::mode_no, n);
+    if (!scene.empty() && engine().data().has_scene(scene)) return true;
+    log::write(std::string(what) + " refused: level " + std::to_string(n) + " of mode " +
+               std::to_string(home::mode_no) + " has no scene \"" + scene + "\" in the game");
+    return false;
 }
 
 void cup_manager::set_up_scene_objects() {
@@ -149,7 +176,7 @@ void cup_manager::pause() {
         place(replay_btn, {-11.1f, -45, 0});
         place(home_btn, {-109.1f, -45, 0});
         place(resume_btn, {96.7f, -45, 0});
-        show(skip_btn, false);
+        show_skip(false);
     }
     show(pause_btn, false);
     engine().set_time_scale(0);
@@ -200,6 +227,8 @@ void cup_manager::replay1() {
 }
 
 void cup_manager::next_level() {
+    // Without the next level's scene nothing changes: the level number stays as it is.
+    if (!has_level_scene(current_level() + 1, "Next level")) return;
     cupCount = 0;
     sugar_count = 0;
     load_level(current_level() + 1);
@@ -276,7 +305,11 @@ Routine cup_manager::gameEnd() {
     show(level_over_panel, true);
     show(ss1, true);
     start_routine("star_ienum", star_ienum());
-    if (current_level() == last_level(home::mode_no)) show(next_level_b, false);
+    // No next-level button past the mode's end, nor for a next level the game has no scene of.
+    if (current_level() == last_level(home::mode_no) ||
+        !has_level_scene(current_level() + 1, "Next level")) {
+        show(next_level_b, false);
+    }
 }
 
 Routine cup_manager::star_ienum() {
@@ -308,13 +341,13 @@ Routine cup_manager::level_failed_ienum() {
     for (const auto* s : {&ss1, &ss2, &ss3, &ss4, &ss5})
         show(*s, false);
     place(replay_btn, {15.4f, -45, 0});
-    place(skip_btn, {113.1f, -45, 0});
+    place_skip(113.1f, -45);
     place(home_btn, {-84.2f, -45, 0});
     UiSprite& title = text->require<UiSprite>();
     title.sprite_name = "level-failed-text";
     title.width = 310;
     // A mode's last level has no next level to skip to.
-    if (current_level() == last_level(home::mode_no)) show(skip_btn, false);
+    if (current_level() == last_level(home::mode_no)) show_skip(false);
 }
 
 }  // namespace brimwell

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -44,6 +45,8 @@ class cup_manager : public Component {
         sorry_panel, coin_label_lc, skip_btn, text, resume_btn, replay_btn, home_btn, min_l, sec_l;
     Handle<UiLabel> total_star_label, coin_label;
     Handle<GameObject> skip_panel, five_star;
+    // The skip's price label under the skip button; it hides and moves with the button.
+    Handle<GameObject> skip_price;
 
     // The number of the level about to be loaded.
     std::int32_t a = 0;
@@ -108,6 +111,11 @@ class cup_manager : public Component {
     std::vector<std::int32_t>* current_list();
     void unlock_next_level();
     void load_level(std::int32_t n);
+    // True when the game has the scene of the mode's level n; otherwise logs that `what` is
+    // refused for want of it.
+    bool has_level_scene(std::int32_t n, std::string_view what) const;
+    void show_skip(bool on);
+    void place_skip(float x, float y);
 };
 
 void register_level_components(Registry& registry);

@@ -25,6 +25,13 @@ void cup_manager::skip() {
 }
 
 void cup_manager::ok_buy_btn() {
+    // A skip to a level the game has no scene of is refused before a coin is taken: the skip
+    // panel closes and the pause panel, from which it was opened, comes back.
+    if (!has_level_scene(current_level() + 1, "Skip")) {
+        skip_panel->set_active(false);
+        pause_panel->set_active(true);
+        return;
+    }
     get_key = prefs::get_int("starkey");
     if (get_key < kSkipPrice) {
         sorry_panel->set_active(true);

@@ -53,9 +53,11 @@ class Component {
     virtual void on_enable() {}
     // Called once, before the first update, in the frame after the component woke.
     virtual void start() {}
-    virtual void update() {}
+    // The base versions only note that the type has none of its own, so that the frame's passes
+    // skip it from then on (most components, the grains' among them, have neither).
+    virtual void update() { lacks_update_ = true; }
     // The GUI pass, after updates and timed sequences, every frame.
-    virtual void on_gui() {}
+    virtual void on_gui() { lacks_gui_ = true; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
     // Another object's collider entered a trigger area of this object, or this object's
@@ -79,6 +81,8 @@ class Component {
     bool started_ = false;
     bool enabled_called_ = false;  // on_enable was called and on_disable not yet
     bool finished_ = false;        // on_destroy was called
+    bool lacks_update_ = false;    // update is the base's do-nothing one
+    bool lacks_gui_ = false;       // on_gui is the base's do-nothing one
     static constexpr std::size_t kUnregistered = static_cast<std::size_t>(-1);
     std::size_t index_ = kUnregistered;  // slot in the engine's list of live components
 };

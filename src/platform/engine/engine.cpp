@@ -282,7 +282,9 @@ void Engine::activation_changed(GameObject& object, bool was_active) {
 void Engine::destroy(GameObject& object, float delay) {
     if (object.destroyed_) return;
     if (delay > 0) {
-        pending_destroy_.push_back({object.weak_from_this(), clock_.time + delay});
+        pending_destroy_.push_back(
+            {object.weak_from_this(), clock_.time + delay, destroy_orders_++});
+        std::push_heap(pending_destroy_.begin(), pending_destroy_.end(), PendingDestroy::later);
         return;
     }
     mark_destroyed(object);
@@ -333,22 +335,18 @@ void Engine::finish_tree(GameObject& object) {
 }
 
 void Engine::sweep_destroyed() {
-    if (!pending_destroy_.empty()) {
-        std::vector<PendingDestroy> later;
-        const auto due = std::move(pending_destroy_);
-        pending_destroy_.clear();
-        for (const auto& p : due) {
-            auto obj = p.object.lock();
-            if (!obj || obj->destroyed_) continue;
-            if (clock_.time + kTimeEpsilon >= p.due) {
-                mark_destroyed(*obj);
-            } else {
-                later.push_back(p);
-            }
-        }
-        for (auto& p : pending_destroy_)
-            later.push_back(p);  // added by on_destroy calls
-        pending_destroy_ = std::move(later);
+    // The delayed destructions that are due, in the order they were asked for.
+    std::vector<PendingDestroy> due;
+    while (!pending_destroy_.empty() &&
+           clock_.time + kTimeEpsilon >= pending_destroy_.front().due) {
+        std::pop_heap(pending_destroy_.begin(), pending_destroy_.end(), PendingDestroy::later);
+        due.push_back(std::move(pending_destroy_.back()));
+        pending_destroy_.pop_back();
+    }
+    std::sort(due.begin(), due.end(),
+              [](const PendingDestroy& a, const PendingDestroy& b) { return a.order < b.order; });
+    for (const auto& p : due) {
+        if (auto obj = p.object.lock(); obj && !obj->destroyed_) mark_destroyed(*obj);
     }
     // on_destroy calls may destroy more objects; sweep until none is left.
     while (!doomed_.empty()) {
@@ -444,14 +442,18 @@ void Engine::run_updates() {
     // Components added during the pass are not started yet and wait for the next frame.
     for (std::size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
-        if (c != nullptr && c->started_ && c->is_active_and_enabled()) invoke(*c, kUpdate);
+        if (c != nullptr && !c->lacks_update_ && c->started_ && c->is_active_and_enabled()) {
+            invoke(*c, kUpdate);
+        }
     }
 }
 
 void Engine::run_gui() {
     for (std::size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
-        if (c != nullptr && c->started_ && c->is_active_and_enabled()) invoke(*c, kOnGui);
+        if (c != nullptr && !c->lacks_gui_ && c->started_ && c->is_active_and_enabled()) {
+            invoke(*c, kOnGui);
+        }
     }
 }
 

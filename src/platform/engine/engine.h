@@ -172,6 +172,11 @@ class Engine {
     struct PendingDestroy {
         std::weak_ptr<GameObject> object;
         double due;
+        std::uint64_t order;  // when it was asked for: ties and same-frame dues go in this order
+        // The heap order: the soonest due on top, the earliest asked first.
+        static bool later(const PendingDestroy& a, const PendingDestroy& b) {
+            return a.due != b.due ? a.due > b.due : a.order > b.order;
+        }
     };
 
     void run_starts();
@@ -199,8 +204,11 @@ class Engine {
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> live_;  // every component in the frame loop; null slots are gaps
     std::size_t live_gaps_ = 0;
-    std::vector<Component*> pending_start_;            // woke, not yet started
-    std::vector<PendingDestroy> pending_destroy_;      // destructions after a delay
+    std::vector<Component*> pending_start_;  // woke, not yet started
+    // Destructions after a delay, a heap with the soonest due on top, so that a frame looks only
+    // at those that are due (every grain waits on one).
+    std::vector<PendingDestroy> pending_destroy_;
+    std::uint64_t destroy_orders_ = 0;
     std::vector<std::shared_ptr<GameObject>> doomed_;  // marked, swept at the end of the frame
     std::vector<std::unique_ptr<Run>> runs_;
     bool in_routine_phase_ = false;

@@ -1,6 +1,7 @@
 #include "platform/engine/math.h"
 
 #include <charconv>
+#include <cmath>
 #include <numbers>
 
 namespace brimwell {
@@ -13,6 +14,10 @@ Quat axis_angle(float ax, float ay, float az, float degrees) {
     const float h = degrees * kDegToRad * 0.5f;
     const float s = std::sin(h);
     return {std::cos(h), ax * s, ay * s, az * s};
+}
+
+bool is_plus_zero(float v) {
+    return v == 0 && !std::signbit(v);
 }
 
 float wrap_degrees(float d) {
@@ -35,6 +40,16 @@ Quat operator*(Quat a, Quat b) {
 
 Quat Quat::from_euler(Vec3 e) {
     // Applied to a vector: z first, then x, then y.
+    if (is_plus_zero(e.x) && is_plus_zero(e.y)) {
+        // A turn about z alone (every grain and most pieces): the turns about y and x are both
+        // {1, 0, 0, 0}, so the product is worked out here with the same operations the general
+        // one makes on them, zeros and their signs included, for the same bits at a third of
+        // the cost.
+        const Quat c = axis_angle(0, 0, 1, e.z);
+        return {
+            c.w - 0.0f * c.x - 0.0f * c.y - 0.0f * c.z, c.x + 0.0f * c.w + 0.0f * c.z - 0.0f * c.y,
+            c.y - 0.0f * c.z + 0.0f * c.w + 0.0f * c.x, c.z + 0.0f * c.y - 0.0f * c.x + 0.0f * c.w};
+    }
     return axis_angle(0, 1, 0, e.y) * axis_angle(1, 0, 0, e.x) * axis_angle(0, 0, 1, e.z);
 }
 

@@ -2,7 +2,13 @@
 // identifier is a random one made on the first run and kept in the desktop host's own file.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
+
+namespace brimwell {
+class HostRecords;
+}
 
 namespace brimwell::host {
 
@@ -15,8 +21,24 @@ struct DeviceDetails {
     std::string language;     // the English name of the user's language ("English", "French")
 };
 
+// Where the desktop finds the details. The app sets them at start-up; tests pass their own.
+struct DeviceSources {
+    HostRecords* records = nullptr;  // keeps the identifier; nullptr: it cannot be read
+    std::string version;             // the program's version
+    std::filesystem::path product_name = "/sys/class/dmi/id/product_name";
+    // Reads one environment variable (the locale's); empty: the process environment.
+    std::function<const char*(const char*)> environment;
+};
+void set_device_sources(DeviceSources sources);
+
 // Reads the details in the order the ad engine asks for them; a detail that cannot be read stays
-// empty and the reading stops there. Never throws.
+// empty and the reading stops there. Never throws. The first form reads the sources the app set.
 DeviceDetails read_device_details();
+DeviceDetails read_device_details(const DeviceSources& sources);
+
+// The English name of the language of a locale value ("fr_FR.UTF-8" gives "French"), as the
+// platform's language list spells it; "Unknown" for a language outside it, "" for no locale
+// ("", "C", "POSIX").
+std::string language_of_locale(const std::string& locale);
 
 }  // namespace brimwell::host

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <system_error>
 
 #include "platform/host/host_activity.h"
@@ -23,7 +24,10 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS best_score ("
     "  leaderboard TEXT PRIMARY KEY,"
     "  score INTEGER NOT NULL,"
-    "  date TEXT NOT NULL);";
+    "  date TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS device ("
+    "  id INTEGER PRIMARY KEY CHECK (id = 1),"
+    "  device_id TEXT NOT NULL);";
 
 // Reads both tables with the columns the host uses, so that a database of another shape
 // counts as not the host's.
@@ -233,6 +237,39 @@ std::vector<LeaderboardScore> HostRecords::scores() {
     while (s.step())
         out.push_back({s.text(0), s.integer(1), s.text(2)});
     return out;
+}
+
+std::string HostRecords::device_id() {
+    // A file from before the identifier was kept, opened read-only into memory, lacks the table.
+    if (sqlite3_exec(db_,
+                     "CREATE TABLE IF NOT EXISTS device (id INTEGER PRIMARY KEY CHECK (id = 1),"
+                     " device_id TEXT NOT NULL)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw HostError(std::string("host records: cannot keep the device id: ") +
+                        sqlite3_errmsg(db_));
+    }
+    {
+        Statement s(db_, "SELECT device_id FROM device WHERE id = 1");
+        if (s.step()) return s.text(0);
+    }
+    // 128 random bits as 32 lowercase hexadecimal digits.
+    std::random_device random;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t word = random();
+        for (int shift = 28; shift >= 0; shift -= 4)
+            id += kHex[(word >> shift) & 0xf];
+    }
+    {
+        Statement s(
+            db_, "INSERT INTO device (id, device_id) VALUES (1, ?1) ON CONFLICT (id) DO NOTHING");
+        s.bind(1, id);
+        s.step();
+    }
+    // Another run of the game may have made one first: the kept one is the one.
+    Statement s(db_, "SELECT device_id FROM device WHERE id = 1");
+    return s.step() ? s.text(0) : id;
 }
 
 }  // namespace brimwell

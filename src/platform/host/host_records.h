@@ -1,6 +1,7 @@
-// The desktop host's own file: whether the local player has signed in, and the best score kept
-// for each leaderboard. One SQLite file beside the preference store, apart from the game's
-// keys; every write is on disk before it returns, as with the preference store.
+// The desktop host's own file: whether the local player has signed in, the best score kept
+// for each leaderboard, and the device identifier the ad service is told. One SQLite file
+// beside the preference store, apart from the game's keys; every write is on disk before it
+// returns, as with the preference store.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,10 @@ class HostRecords {
     bool submit(const std::string& leaderboard, std::int32_t score, const std::string& date);
     // Every leaderboard's kept score, by leaderboard name.
     std::vector<LeaderboardScore> scores();
+
+    // This install's device identifier: 32 random hexadecimal digits made on the first call
+    // and kept from then on. Apart from the game's preference keys, as the phone's identifier is.
+    std::string device_id();
 
     // The file; empty when the records live in memory.
     const std::filesystem::path& path() const { return path_; }

@@ -22,9 +22,9 @@ struct HttpResponse {
     bool done = false;
     // The transfer completed and the server answered with a 2xx status.
     bool ok = false;
-    long status = 0;     // the HTTP status, 0 when none was received
-    std::string body;    // the reply body (empty on failure)
-    std::string error;   // why it failed, for the log ("" when ok)
+    long status = 0;    // the HTTP status, 0 when none was received
+    std::string body;   // the reply body (empty on failure)
+    std::string error;  // why it failed, for the log ("" when ok)
 };
 
 class HttpClient {
@@ -36,7 +36,10 @@ class HttpClient {
         std::size_t max_body = 64 * 1024;
     };
 
-    explicit HttpClient(Options options = {});
+    // The built-in rules (no extra certificates). A separate constructor rather than a default
+    // argument, which a nested struct with member initialisers cannot be inside its class.
+    HttpClient();
+    explicit HttpClient(Options options);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

@@ -111,8 +111,29 @@ float wrap_degrees(float d) {
     return d >= 360.0f ? 0.0f : d;
 }
 
+// The world placement of the parent that bodies are written back under, kept for a whole pass
+// over the bodies: grains share one parent, whose chain would otherwise be composed again for
+// each of them. Valid while the parent's placement version stays the same.
+struct ParentPlacement {
+    const GameObject* parent = nullptr;
+    unsigned version = 0;
+    Placement world;
+    // The parent's turn about z in degrees, when it turns about z alone.
+    float z_degrees = 0;
+
+    const ParentPlacement& of(const GameObject& p) {
+        if (parent != &p || version != p.transform().version()) {
+            parent = &p;
+            version = p.transform().version();
+            world = p.transform().world();
+            z_degrees = 2 * std::atan2(world.rotation.z, world.rotation.w) * kRadToDeg;
+        }
+        return *this;
+    }
+};
+
 // Writes a body's pose to its object, keeping the object's z and its turns about x and y.
-void write_placement(Transform& t, b2Vec2 p, float angle, bool turned) {
+void write_placement(Transform& t, b2Vec2 p, float angle, bool turned, ParentPlacement& cache) {
     const GameObject* parent = t.game_object().parent();
     if (parent == nullptr) {
         t.set_local_position({p.x, p.y, t.local_position().z});
@@ -123,15 +144,15 @@ void write_placement(Transform& t, b2Vec2 p, float angle, bool turned) {
         }
         return;
     }
-    const Placement pw = parent->transform().world();
+    const ParentPlacement& pp = cache.of(*parent);
+    const Placement& pw = pp.world;
     const float z = pw.apply(t.local_position()).z;
     t.set_local_position(pw.unapply({p.x, p.y, z}));
     if (!turned) return;
     Vec3 e = t.local_euler_angles();
     if (pw.rotation.x == 0 && pw.rotation.y == 0 && e.x == 0 && e.y == 0) {
         // The parent turns about z only: the local turn is the difference.
-        const float parent_deg = 2 * std::atan2(pw.rotation.z, pw.rotation.w) * kRadToDeg;
-        e.z = wrap_degrees(angle * kRadToDeg - parent_deg);
+        e.z = wrap_degrees(angle * kRadToDeg - pp.z_degrees);
         t.set_local_euler_angles(e);
         return;
     }
@@ -664,6 +685,8 @@ void PhysicsWorld::sync_attached_collider(Collider2D& c) {
 }
 
 void PhysicsWorld::sync_bodies_out() {
+    // No script runs during the pass, so no object goes away while the cache holds it.
+    ParentPlacement parent_cache;
     for (Rigidbody2D* rb : bodies_) {
         const b2Body& b = *rb->body_;
         if (b.GetType() == b2_staticBody || !b.IsAwake()) continue;
@@ -673,7 +696,7 @@ void PhysicsWorld::sync_bodies_out() {
         const bool turned = angle != rb->synced_.angle;
         if (!moved && !turned) continue;
         GameObject& o = rb->game_object();
-        write_placement(o.transform(), p, angle, turned);
+        write_placement(o.transform(), p, angle, turned, parent_cache);
         rb->synced_ = {p, angle};
         rb->key_ = chain_key(&o, nullptr);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/log/log.h"
 
@@ -15,10 +16,13 @@ constexpr int kGap = 1;  // empty pixels between pictures
 Atlas::Atlas(SDL_Renderer* renderer, bool keep_pixels)
     : renderer_(renderer), keep_pixels_(keep_pixels) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
+    const bool have_info = SDL_GetRendererInfo(renderer_, &info) == 0;
+    if (have_info && info.max_texture_width > 0)
         max_size_ = std::min(kPageSize, std::min(info.max_texture_width, info.max_texture_height));
     else
         max_size_ = kPageSize;
+    // The software renderer's textures are surfaces, which SDL makes zeroed (transparent).
+    born_clear_ = have_info && info.name != nullptr && std::string_view(info.name) == "software";
     Raster white;
     white.width = white.height = 8;
     white.pixels.assign(64, 0xffffffffu);
@@ -59,8 +63,10 @@ Atlas::Page* Atlas::new_page(int min_w, int min_h) {
     SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeLinear);
     // New pages start transparent, so that unused space never shows.
-    std::vector<std::uint32_t> clear(static_cast<std::size_t>(page.width) * page.height, 0);
-    SDL_UpdateTexture(page.texture, nullptr, clear.data(), page.width * 4);
+    if (!born_clear_) {
+        std::vector<std::uint32_t> clear(static_cast<std::size_t>(page.width) * page.height, 0);
+        SDL_UpdateTexture(page.texture, nullptr, clear.data(), page.width * 4);
+    }
     pages_.push_back(std::move(page));
     return &pages_.back();
 }

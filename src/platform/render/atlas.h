@@ -54,6 +54,7 @@ class Atlas {
 
     SDL_Renderer* renderer_;
     bool keep_pixels_;
+    bool born_clear_ = false;  // new textures start transparent without a clear of our own
     std::vector<std::unique_ptr<Raster>> kept_;
     int max_size_ = 2048;
     std::vector<Page> pages_;

@@ -53,6 +53,7 @@ struct Key {
 constexpr Key kKeys[] = {
     {BRIMWELL_KEY(ad_service, base_url)},
     {BRIMWELL_KEY(ad_service, app_number)},
+    {BRIMWELL_KEY(ad_service, ca_file)},
     {BRIMWELL_KEY(network_a, app_id)},
     {BRIMWELL_KEY(network_a, interstitial_zone)},
     {BRIMWELL_KEY(network_a, banner_zone)},

@@ -23,6 +23,7 @@ struct Settings {
     struct AdService {
         std::string base_url;
         std::string app_number = "1104";  // the app's number at the ad service
+        std::string ca_file;  // a PEM file of a private CA to trust as well (tests, staging)
     } ad_service;
 
     // Network A's app id and its three ad zones.

@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -23,6 +22,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/net/peer_process.h"
 
 extern char** environ;
 
@@ -52,12 +53,6 @@ struct ReceivedMail {
         return end == std::string::npos ? "" : raw.substr(end + 4);
     }
 };
-
-inline std::filesystem::path make_temp_dir(const std::string& stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
 
 // Runs a program to its end with its output discarded; its exit status.
 inline int run_program(std::vector<std::string> args) {
@@ -124,12 +119,7 @@ class SmtpRelayProcess {
         start(args);
     }
     ~SmtpRelayProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        if (out_ >= 0) close(out_);
+        process_.stop();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -193,35 +183,7 @@ class SmtpRelayProcess {
 
   private:
     void start(std::vector<std::string> args) {
-        int pipe_fds[2];
-        if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipe_fds[1]);
-        out_ = pipe_fds[0];
-        if (rc != 0) {
-            pid_ = -1;
-            throw std::runtime_error("cannot start /usr/bin/python3 (python3-aiosmtpd)");
-        }
-        // Wait for "PORT n", up to 20 seconds.
-        std::string line;
-        for (int waited = 0; waited < 200 && line.find('\n') == std::string::npos; ++waited) {
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, 100) > 0) {
-                char buf[64];
-                const ssize_t n = read(out_, buf, sizeof buf);
-                if (n <= 0) break;
-                line.append(buf, static_cast<std::size_t>(n));
-            }
-        }
+        const std::string line = process_.start(std::move(args));
         if (line.rfind("PORT ", 0) != 0) {
             throw std::runtime_error(
                 "the SMTP relay did not start (is python3-aiosmtpd installed?)");
@@ -232,8 +194,7 @@ class SmtpRelayProcess {
     Options options_;
     std::filesystem::path dir_, mails_;
     std::unique_ptr<SelfSignedCert> cert_;
-    pid_t pid_ = -1;
-    int out_ = -1;
+    PeerProcess process_;
     int port_ = 0;
 };
 

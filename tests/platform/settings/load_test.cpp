@@ -29,6 +29,7 @@ TEST_F(Load, EveryKeyOfTheFileReachesItsField) {
 [ad_service]
 base_url = "https://ads.test"
 app_number = "2001"
+ca_file = "/etc/brimwell/staging-ca.pem"
 
 [network_a]
 app_id = "a-app"
@@ -69,6 +70,7 @@ font = "/fonts/game.ttf"
     const Settings s = Settings::load(file, fake_env());
     EXPECT_EQ(s.ad_service.base_url, "https://ads.test");
     EXPECT_EQ(s.ad_service.app_number, "2001");
+    EXPECT_EQ(s.ad_service.ca_file, "/etc/brimwell/staging-ca.pem");
     EXPECT_EQ(s.network_a.app_id, "a-app");
     EXPECT_EQ(s.network_a.interstitial_zone, "a-inter");
     EXPECT_EQ(s.network_a.banner_zone, "a-banner");

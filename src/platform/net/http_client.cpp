@@ -1,0 +1,260 @@
+#include "platform/net/http_client.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+
+#include "platform/log/log.h"
+
+namespace brimwell::net {
+namespace {
+
+// libcurl's process-wide set-up, once, before the first handle.
+void global_init() {
+    static const bool done = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)done;
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// "localhost", 127.0.0.0/8 or ::1 (as libcurl gives an IPv6 host: in brackets).
+bool is_loopback_host(const std::string& host) {
+    if (lower(host) == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        in6_addr v6{};
+        const std::string inner = host.substr(1, host.size() - 2);
+        return inet_pton(AF_INET6, inner.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+    }
+    return false;
+}
+
+// Why `url` may not be fetched ("" when it may): only https, or http to a loopback host.
+std::string refusal(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) return "out of memory";
+    std::string why;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        why = "not a valid address";
+    } else if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+               curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+        why = "an address without a scheme or a host";
+    } else if (lower(scheme) == "https") {
+        why = "";
+    } else if (lower(scheme) == "http") {
+        if (!is_loopback_host(host)) why = "plain http is only allowed to a loopback host";
+    } else {
+        why = std::string("scheme \"") + scheme + "\" is not https";
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return why;
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+    // One transfer in flight.
+    struct Transfer {
+        std::shared_ptr<HttpResponse> response;
+        std::string body;
+        std::string post;  // the form, which libcurl reads while the transfer runs
+        bool too_large = false;
+        std::size_t max_body = 0;
+        char error[CURL_ERROR_SIZE] = {};
+    };
+
+    Options options;
+    std::string ca_path;  // the system's folder of trusted certificates, used beside ca_file
+    CURLM* multi = nullptr;
+    std::map<CURL*, std::unique_ptr<Transfer>> transfers;
+
+    static size_t write(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        if (t->body.size() + n > t->max_body) {
+            t->too_large = true;
+            return 0;  // ends the transfer with a write error
+        }
+        t->body.append(data, n);
+        return n;
+    }
+
+    std::shared_ptr<const HttpResponse> start(const std::string& url, const std::string* form) {
+        auto response = std::make_shared<HttpResponse>();
+        const std::string why = refusal(url);
+        if (!why.empty()) {
+            response->done = true;
+            response->error = "refused " + url + ": " + why;
+            log::write("http: " + response->error);
+            return response;
+        }
+        CURL* curl = curl_easy_init();
+        if (curl == nullptr || multi == nullptr) {
+            if (curl != nullptr) curl_easy_cleanup(curl);
+            response->done = true;
+            response->error = "cannot start a request to " + url;
+            return response;
+        }
+        auto t = std::make_unique<Transfer>();
+        t->response = response;
+        t->max_body = options.max_body;
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!options.ca_file.empty()) {
+            // The private CA in place of the bundle file, and the system's certificates
+            // through their folder, so that both are trusted.
+            curl_easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());
+            if (!ca_path.empty()) curl_easy_setopt(curl, CURLOPT_CAPATH, ca_path.c_str());
+        }
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(options.max_body));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::write);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, t->error);
+        if (form != nullptr) {
+            t->post = *form;
+            curl_easy_setopt(curl, CURLOPT_POST, 1L);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, t->post.c_str());
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(t->post.size()));
+        } else {
+            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        }
+        if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+            curl_easy_cleanup(curl);
+            response->done = true;
+            response->error = "cannot start a request to " + url;
+            return response;
+        }
+        transfers.emplace(curl, std::move(t));
+        return response;
+    }
+
+    void finish(CURL* curl, CURLcode result) {
+        const auto it = transfers.find(curl);
+        if (it == transfers.end()) return;
+        Transfer& t = *it->second;
+        HttpResponse& r = *t.response;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+        if (t.too_large || result == CURLE_FILESIZE_EXCEEDED) {
+            r.error = "reply body larger than " + std::to_string(options.max_body) + " bytes";
+        } else if (result != CURLE_OK) {
+            r.error = t.error[0] != '\0' ? t.error : curl_easy_strerror(result);
+        } else if (r.status < 200 || r.status > 299) {
+            r.error = "HTTP status " + std::to_string(r.status);
+        } else {
+            r.ok = true;
+            r.body = std::move(t.body);
+        }
+        r.done = true;
+        curl_multi_remove_handle(multi, curl);
+        curl_easy_cleanup(curl);
+        transfers.erase(it);
+    }
+};
+
+HttpClient::HttpClient() : HttpClient(Options{}) {}
+
+HttpClient::HttpClient(Options options) : impl_(std::make_unique<Impl>()) {
+    global_init();
+    impl_->options = std::move(options);
+    impl_->multi = curl_multi_init();
+    if (!impl_->options.ca_file.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(impl_->options.ca_file, ec))
+            log::write("http: the CA file " + impl_->options.ca_file +
+                       " cannot be read; requests to services it vouches for will fail");
+        // The folder libcurl was built to trust (Debian: /etc/ssl/certs).
+        if (const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
+            v != nullptr && v->capath != nullptr) {
+            impl_->ca_path = v->capath;
+        } else if (std::filesystem::is_directory("/etc/ssl/certs", ec)) {
+            impl_->ca_path = "/etc/ssl/certs";
+        }
+    }
+}
+
+HttpClient::~HttpClient() {
+    // Whoever still holds a response sees it end, failed, rather than wait for ever.
+    for (auto& [curl, t] : impl_->transfers) {
+        t->response->done = true;
+        t->response->error = "the HTTP client was closed";
+        curl_multi_remove_handle(impl_->multi, curl);
+        curl_easy_cleanup(curl);
+    }
+    impl_->transfers.clear();
+    curl_multi_cleanup(impl_->multi);
+}
+
+std::shared_ptr<const HttpResponse> HttpClient::post_form(const std::string& url,
+                                                          const Fields& fields) {
+    std::string form;
+    for (const auto& [name, value] : fields) {
+        char* n = curl_easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
+        char* v = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
+        if (!form.empty()) form += '&';
+        form += n != nullptr ? n : "";
+        form += '=';
+        form += v != nullptr ? v : "";
+        curl_free(n);
+        curl_free(v);
+    }
+    return impl_->start(url, &form);
+}
+
+std::shared_ptr<const HttpResponse> HttpClient::get(const std::string& url) {
+    return impl_->start(url, nullptr);
+}
+
+void HttpClient::poll() {
+    if (impl_->multi == nullptr || impl_->transfers.empty()) return;
+    int running = 0;
+    curl_multi_perform(impl_->multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
+        if (msg->msg == CURLMSG_DONE) impl_->finish(msg->easy_handle, msg->data.result);
+    }
+}
+
+std::size_t HttpClient::pending() const {
+    return impl_->transfers.size();
+}
+
+namespace {
+HttpClient* g_client = nullptr;
+}  // namespace
+
+HttpClient& http_client() {
+    if (g_client != nullptr) return *g_client;
+    // No client set (a test that drives the engine on its own): one with the built-in rules.
+    static HttpClient fallback;
+    return fallback;
+}
+
+void set_http_client(HttpClient* client) {
+    g_client = client;
+}
+
+}  // namespace brimwell::net
