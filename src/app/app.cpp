@@ -8,6 +8,11 @@
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/device_details.h"
+#ifdef __ANDROID__
+#include <SDL_system.h>
+
+#include "platform/host/jni_host.h"
+#endif
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
@@ -28,19 +33,15 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     settings::install(&settings_);
     prefs_ = PrefStore::open(options_.prefs_file);
     prefs::install(prefs_.get());
-    // The desktop stands in for the phone's host activity, headless runs too; its file lies
-    // beside the store, so every --prefs file has a host of its own.
-    DesktopHostConfig host;
-    host.player_name = [this] { return settings_.host.player_name; };
-    host.failing = [this] { return settings_.host.fail; };
-    host_ = std::make_unique<DesktopHost>(HostRecords::open(host_file_beside(options_.prefs_file)),
-                                          std::move(host));
-    host::install(host_.get());
-    // What the ad engine tells the ad service about this machine; the identifier is the host's.
-    host::DeviceSources device;
-    device.records = &host_->records();
-    device.version = version();
-    host::set_device_sources(std::move(device));
+    install_host();
+    if (host_) {
+        // What the ad engine tells the ad service about this machine; the identifier is the
+        // desktop host's.
+        host::DeviceSources device;
+        device.records = &host_->records();
+        device.version = version();
+        host::set_device_sources(std::move(device));
+    }
     // The ad service's requests go through one client, polled once a frame.
     net::HttpClient::Options http;
     http.ca_file = settings_.ad_service.ca_file;
@@ -54,7 +55,7 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     picture.data_dir = options_.data_dir;
     if (auto font = settings_.get("render.font")) picture.font_path = *font;
     picture_ = RenderSystem::create(picture);
-    if (picture_) picture_->set_overlay(&host_->overlay());
+    if (picture_ && host_) picture_->set_overlay(&host_->overlay());
     make_engine();
 }
 
@@ -67,6 +68,31 @@ App::~App() {
     host::install(nullptr);
     prefs::install(nullptr);
     settings::install(nullptr);
+}
+
+void App::install_host() {
+    if (options_.host != nullptr) {
+        host::install(options_.host);
+        return;
+    }
+#ifdef __ANDROID__
+    // The app's own activity, through the JVM that SDL's activity runs the game in; the game's
+    // thread is SDL's, which the JVM knows already.
+    JavaVM* vm = nullptr;
+    if (auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv()); env != nullptr)
+        env->GetJavaVM(&vm);
+    app_host_ = std::make_unique<JniHost>(vm);
+    host::install(app_host_.get());
+#else
+    // The desktop stands in for the phone's host activity, headless runs too; its file lies
+    // beside the store, so every --prefs file has a host of its own.
+    DesktopHostConfig host;
+    host.player_name = [this] { return settings_.host.player_name; };
+    host.failing = [this] { return settings_.host.fail; };
+    host_ = std::make_unique<DesktopHost>(HostRecords::open(host_file_beside(options_.prefs_file)),
+                                          std::move(host));
+    host::install(host_.get());
+#endif
 }
 
 void App::make_engine() {
@@ -89,7 +115,7 @@ void App::make_engine() {
 bool App::start(std::string_view scene) {
     make_engine();
     const std::string_view name = scene.empty() ? kStartupScene : scene;
-    host_->app_started(name == kStartupScene);
+    if (host_) host_->app_started(name == kStartupScene);
     return engine_->load_scene_now(name);
 }
 

@@ -16,6 +16,7 @@
 namespace brimwell {
 
 class DesktopHost;
+class HostActivity;
 class PrefStore;
 class Registry;
 class RenderSystem;
@@ -37,6 +38,9 @@ struct AppOptions {
     // Headless runs draw only for the runner's `shot`; true draws every frame, as a window
     // does (the level benchmark measures that).
     bool draw_every_frame = false;
+    // The host activity the game's host calls reach, kept alive by the caller (a test's JNI
+    // host); null: the platform's own, the desktop host (or, on Android, the app's activity).
+    HostActivity* host = nullptr;
 };
 
 class App {
@@ -54,12 +58,15 @@ class App {
     RenderSystem* picture() { return picture_.get(); }
     Settings& settings() { return settings_; }
     PrefStore& prefs() { return *prefs_; }
-    // The desktop host the game's host calls reach (its file beside the preference store).
-    DesktopHost& host() { return *host_; }
+    // The desktop host when it is the one the game's host calls reach (its file beside the
+    // preference store); null when another host stands behind the game.
+    DesktopHost* desktop_host() { return host_.get(); }
     const Registry& registry() const { return registry_; }
     const AppOptions& options() const { return options_; }
 
   private:
+    // Puts the host the game's calls reach behind them (see AppOptions::host).
+    void install_host();
     void make_engine();
 
     const Registry& registry_;
@@ -69,6 +76,7 @@ class App {
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<net::HttpClient> http_;
+    std::unique_ptr<HostActivity> app_host_;  // the Android app's activity, through JNI
     std::unique_ptr<RenderSystem> picture_;
     std::unique_ptr<Engine> engine_;
 };

@@ -14,6 +14,10 @@
 #include "platform/engine/services.h"
 #include "platform/log/log.h"
 #include "platform/render/render_system.h"
+#ifdef __ANDROID__
+// SDL's Android activity starts the game by calling SDL_main, which this header makes of main.
+#include <SDL_main.h>
+#endif
 
 namespace brimwell {
 const char* version();

@@ -63,7 +63,8 @@ TEST(AppDeviceDetails, IdentifierIsTheHostsAndVersionTheProgramsForAsLongAsTheAp
         o.settings_file = dir / "settings.toml";
         App app(game_registry(), o);
         const host::DeviceDetails d = host::read_device_details();
-        EXPECT_EQ(d.deviceId, app.host().records().device_id());
+        ASSERT_NE(app.desktop_host(), nullptr);
+        EXPECT_EQ(d.deviceId, app.desktop_host()->records().device_id());
         EXPECT_EQ(d.deviceId.size(), 32u);
         EXPECT_EQ(d.versionName, version());
         EXPECT_EQ(d.appname, "Brimwell");

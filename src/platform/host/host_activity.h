@@ -1,9 +1,9 @@
 // The host activity: the app's own activity around the game on a phone, which owns sign-in,
 // the leaderboards and the splash view. The game calls its instance methods by name; on the
-// desktop a host of our own answers them (DesktopHost), on Android the JNI host forwards them:
-// its call() looks up "com.games.apps.main.MainPanelActivity", reads its static "ctx", calls
-// the method, and releases both references (the activity first), turning a Java exception
-// into HostError; host::install() puts either behind the game's HostBridge.
+// desktop a host of our own answers them (DesktopHost), on Android the JNI host forwards them
+// (JniHost): its call() looks up "com.games.apps.main.MainPanelActivity", reads its static
+// "ctx", calls the method, and releases both references (the activity first), turning a Java
+// exception into HostError; host::install() puts either behind the game's HostBridge.
 #pragma once
 
 #include <cstdint>
