@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/scenario_line.h"
 #include "level/sugar_emitter.h"
 #include "level/sugar_maker.h"
 #include "menu/array_prefs.h"
@@ -39,6 +40,9 @@ constexpr long kMaxListLength = 1'000'000;  // pref-ints LENGTH
 constexpr long kMaxIndex = 2'147'483'647;   // pref-entry INDEX, pref-ints INDEX
 constexpr double kMaxCoordinate = 1e6;      // press, move, stroke: world units
 
+using scenario::Line;
+using scenario::to_number;
+
 // A scenario error: bad command, bad argument, missing object. Exit 2.
 struct ScriptError {
     std::string message;
@@ -47,69 +51,6 @@ struct ScriptError {
 struct Failure {
     std::string message;
 };
-
-// One line split into words; a word in double quotes may hold spaces. rest(i) is the raw
-// text from word i to the end of the line, for arguments that are the rest of the line.
-class Line {
-  public:
-    explicit Line(std::string text) : text_(std::move(text)) {
-        std::size_t i = 0;
-        while (i < text_.size()) {
-            while (i < text_.size() && std::isspace(static_cast<unsigned char>(text_[i])))
-                ++i;
-            if (i >= text_.size()) break;
-            starts_.push_back(i);
-            if (text_[i] == '"') {
-                const std::size_t close = text_.find('"', i + 1);
-                const std::size_t end = close == std::string::npos ? text_.size() : close;
-                words_.push_back(text_.substr(i + 1, end - i - 1));
-                i = end + 1;
-            } else {
-                std::size_t j = i;
-                while (j < text_.size() && !std::isspace(static_cast<unsigned char>(text_[j])))
-                    ++j;
-                words_.push_back(text_.substr(i, j - i));
-                i = j;
-            }
-        }
-    }
-    std::size_t size() const { return words_.size(); }
-    const std::string& operator[](std::size_t i) const { return words_.at(i); }
-    std::string rest(std::size_t i) const {
-        if (i >= words_.size()) return "";
-        if (i + 1 == words_.size()) return words_[i];
-        std::string r = text_.substr(starts_[i]);
-        while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back())))
-            r.pop_back();
-        return r;
-    }
-    // The words from i to j (exclusive) as text: raw when unquoted.
-    std::string span(std::size_t i, std::size_t j) const {
-        if (i >= j) return "";
-        if (i + 1 == j) return words_[i];
-        const std::size_t end = j < words_.size() ? starts_[j] : text_.size();
-        std::string r = text_.substr(starts_[i], end - starts_[i]);
-        while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back())))
-            r.pop_back();
-        return r;
-    }
-
-  private:
-    std::string text_;
-    std::vector<std::string> words_;
-    std::vector<std::size_t> starts_;
-};
-
-std::optional<double> to_number(std::string_view s) {
-    if (s.empty()) return std::nullopt;
-    if (s == "true") return 1.0;
-    if (s == "false") return 0.0;
-    double v = 0;
-    if (s.front() == '+') s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
 
 std::optional<std::vector<double>> to_numbers(const std::string& s) {
     std::istringstream in(s);
