@@ -108,12 +108,20 @@ TEST(KillTest, EveryKillLeavesBothFilesOpeningInPlaceWithACommittedState) {
         int out = -1;
         const pid_t child = start_run(script, prefs, out);
         ASSERT_GT(child, 0);
+        std::string output;
+        char buffer[4096];
+        // Every other round waits for the run's first win before the random delay, so that
+        // enough kills land among the writes however slowly a loaded (or sanitized) program
+        // starts; the rounds between may kill it before it writes at all.
+        if (round % 2 == 0) {
+            for (ssize_t n; output.find("pref score_img = ") == std::string::npos &&
+                            (n = read(out, buffer, sizeof buffer)) > 0;)
+                output.append(buffer, static_cast<std::size_t>(n));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        std::string output;
-        char buffer[4096];
         for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;)
             output.append(buffer, static_cast<std::size_t>(n));
         close(out);
