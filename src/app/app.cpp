@@ -1,10 +1,14 @@
 #include "app/app.h"
 
+#include "app/frame_meter.h"
 #include "app/game.h"
 #include "app/http_poll.h"
 
 #include <unistd.h>
 
+#include "platform/adsdk/ad_pump.h"
+#include "platform/adsdk/house_ads.h"
+#include "platform/adsdk/scripted_ads.h"
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/device_details.h"
@@ -54,14 +58,27 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     picture.fullscreen = options_.fullscreen;
     picture.data_dir = options_.data_dir;
     if (auto font = settings_.get("render.font")) picture.font_path = *font;
+    // The desktop's ad networks serve house ads once their settings are filled in.
+    house_ads_ = std::make_unique<adsdk::HouseAds>(options_.data_dir);
+    adsdk::install(house_ads_.get());
+    if (house_ads_->overlay() != nullptr) overlays_.add(house_ads_->overlay());
+    if (host_) overlays_.add(&host_->overlay());
     picture_ = RenderSystem::create(picture);
-    if (picture_ && host_) picture_->set_overlay(&host_->overlay());
+    if (picture_) picture_->set_overlay(&overlays_);
+    // A window always measures its frames (F3 shows them); headless runs only for --stats.
+    if (!options_.headless || !options_.stats_file.empty()) {
+        meter_ = std::make_unique<FrameMeter>(options_.stats_file, picture_.get());
+        if (picture_) picture_->set_readout(meter_.get());
+    }
     make_engine();
 }
 
 App::~App() {
     engine_.reset();
+    if (picture_) picture_->set_readout(nullptr);
+    meter_.reset();
     picture_.reset();
+    adsdk::install(nullptr);
     net::set_http_client(nullptr);
     http_.reset();
     host::set_device_sources({});
@@ -81,8 +98,14 @@ void App::install_host() {
     JavaVM* vm = nullptr;
     if (auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv()); env != nullptr)
         env->GetJavaVM(&vm);
-    app_host_ = std::make_unique<JniHost>(vm);
-    host::install(app_host_.get());
+    try {
+        app_host_ = std::make_unique<JniHost>(vm);
+        host::install(app_host_.get());
+    } catch (const HostError& e) {
+        // The game still runs; its host calls then answer as a platform without a host.
+        log::write(std::string("Error ") + e.what());
+        host::install(nullptr);
+    }
 #else
     // The desktop stands in for the phone's host activity, headless runs too; its file lies
     // beside the store, so every --prefs file has a host of its own.
@@ -103,13 +126,22 @@ void App::make_engine() {
     config.seed = options_.seed;
     config.services = services_;
     engine_ = std::make_unique<Engine>(std::move(config));
-    // The order of their turns within a frame: input, the HTTP transfers, physics, animations,
-    // the picture.
+    // The order of their turns within a frame: the ad networks' answers, input, the HTTP
+    // transfers, physics, animations, the picture.
+    engine_->add_system(std::make_unique<adsdk::AdPump>());
     engine_->add_system(std::make_unique<Input>());
     engine_->add_system(std::make_unique<HttpPoll>());
     engine_->add_system(std::make_unique<PhysicsWorld>(game_physics()));
     engine_->add_system(std::make_unique<AnimationSystem>());
     if (picture_) engine_->attach_system(*picture_);
+    // Last, so that its calls fall between the frame's phases.
+    if (meter_) engine_->attach_system(*meter_);
+}
+
+adsdk::ScriptedAds& App::use_scripted_ads() {
+    if (!scripted_ads_) scripted_ads_ = std::make_unique<adsdk::ScriptedAds>();
+    adsdk::install(scripted_ads_.get());
+    return *scripted_ads_;
 }
 
 bool App::start(std::string_view scene) {

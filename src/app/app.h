@@ -11,11 +11,17 @@
 #include <string_view>
 
 #include "platform/engine/engine.h"
+#include "platform/render/overlay_stack.h"
 #include "platform/settings/settings.h"
 
 namespace brimwell {
 
+namespace adsdk {
+class HouseAds;
+class ScriptedAds;
+}  // namespace adsdk
 class DesktopHost;
+class FrameMeter;
 class HostActivity;
 class PrefStore;
 class Registry;
@@ -38,6 +44,8 @@ struct AppOptions {
     // Headless runs draw only for the runner's `shot`; true draws every frame, as a window
     // does (the level benchmark measures that).
     bool draw_every_frame = false;
+    // One line of frame timings a frame is written here ("" none); see FrameMeter.
+    std::filesystem::path stats_file;
     // The host activity the game's host calls reach, kept alive by the caller (a test's JNI
     // host); null: the platform's own, the desktop host (or, on Android, the app's activity).
     HostActivity* host = nullptr;
@@ -56,6 +64,9 @@ class App {
     // The picture: the window, or the off-screen target when headless; nullptr when SDL
     // could not make it (the game then runs without a picture).
     RenderSystem* picture() { return picture_.get(); }
+    // The frame-time figures (the window's F3 read-out, --stats); nullptr headless without
+    // --stats.
+    FrameMeter* frame_meter() { return meter_.get(); }
     Settings& settings() { return settings_; }
     PrefStore& prefs() { return *prefs_; }
     // The desktop host when it is the one the game's host calls reach (its file beside the
@@ -63,6 +74,10 @@ class App {
     DesktopHost* desktop_host() { return host_.get(); }
     const Registry& registry() const { return registry_; }
     const AppOptions& options() const { return options_; }
+    // The desktop's house ad networks, the ones the game uses unless a test swapped them.
+    adsdk::HouseAds& house_ads() { return *house_ads_; }
+    // Puts scripted ad networks in place of the house ones (made on first use) and returns them.
+    adsdk::ScriptedAds& use_scripted_ads();
 
   private:
     // Puts the host the game's calls reach behind them (see AppOptions::host).
@@ -75,9 +90,14 @@ class App {
     Settings settings_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<adsdk::HouseAds> house_ads_;
+    std::unique_ptr<adsdk::ScriptedAds> scripted_ads_;
+    // Above the picture: the house ads, and the desktop host's screens over them.
+    OverlayStack overlays_;
     std::unique_ptr<net::HttpClient> http_;
     std::unique_ptr<HostActivity> app_host_;  // the Android app's activity, through JNI
     std::unique_ptr<RenderSystem> picture_;
+    std::unique_ptr<FrameMeter> meter_;
     std::unique_ptr<Engine> engine_;
 };
 

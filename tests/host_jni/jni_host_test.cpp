@@ -197,7 +197,7 @@ TEST_F(JniHostTest, TenThousandCallsLeaveTheLocalReferencesWhereTheyStarted) {
     EXPECT_EQ(failed, 2500 + 1500);  // the missing class's calls, and every hideSplashView reached
 }
 
-TEST_F(JniHostTest, TheChecksSeeAReferenceLeftBehind) {
+TEST_F(JniHostTest, TheChecksSeeAReferenceLeftBehindAndWhatJavaPrints) {
     // The count and the checker the other tests rely on notice a leak when there is one. The
     // checker allows a frame 32 references past what it was made for.
     const int before = local_refs();
@@ -210,6 +210,18 @@ TEST_F(JniHostTest, TheChecksSeeAReferenceLeftBehind) {
     const std::string output = take_jvm_output();
     EXPECT_TRUE(has_warning(output)) << output;
     EXPECT_NE(output.find("exceeds capacity"), std::string::npos) << output;
+
+    // A Java exception described by the JVM prints through System.err, which is kept too.
+    jclass error = env->FindClass("java/lang/IllegalStateException");
+    ASSERT_NE(error, nullptr);
+    env->ThrowNew(error, "a warning from Java");
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    env->DeleteLocalRef(error);
+    const std::string described = take_jvm_output();
+    EXPECT_NE(described.find("java.lang.IllegalStateException: a warning from Java"),
+              std::string::npos)
+        << described;
 }
 
 TEST_F(JniHostTest, TheHostKeepsToItsThreadAndAttachesOneTheJvmDoesNotKnow) {

@@ -30,6 +30,26 @@ jint JNICALL keep_output(FILE*, const char* format, va_list args) {
     return length;
 }
 
+// Calls a static method of brimwell.testing.JvmOutput, which keeps what Java code prints.
+jstring call_output_method(JNIEnv* e, const char* name, const char* signature) {
+    jclass cls = e->FindClass("brimwell/testing/JvmOutput");
+    jmethodID method = cls != nullptr ? e->GetStaticMethodID(cls, name, signature) : nullptr;
+    jstring text = nullptr;
+    if (method != nullptr) {
+        if (signature[2] == 'V') {
+            e->CallStaticVoidMethod(cls, method);
+        } else {
+            text = static_cast<jstring>(e->CallStaticObjectMethod(cls, method));
+        }
+    }
+    if (e->ExceptionCheck() || method == nullptr) {
+        e->ExceptionClear();
+        throw std::runtime_error(std::string("JvmOutput.") + name + " failed in the JVM");
+    }
+    if (cls != nullptr) e->DeleteLocalRef(cls);
+    return text;
+}
+
 struct Jvm {
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
@@ -59,6 +79,7 @@ Jvm make_jvm() {
         throw std::runtime_error("the JVM offers no JVMTI environment");
     }
     jvm.ti = static_cast<jvmtiEnv*>(ti);
+    call_output_method(jvm.env, "capture", "()V");
     jvmtiCapabilities wanted{};
     wanted.can_tag_objects = 1;
     if (jvm.ti->AddCapabilities(&wanted) != JVMTI_ERROR_NONE) {
@@ -106,11 +127,31 @@ std::string utf8_of(const std::u16string& units) {
     return out;
 }
 
-jclass stand_in_class(JNIEnv* e) {
-    jclass cls = e->FindClass("com/games/apps/main/MainPanelActivity");
-    check(e, "finding MainPanelActivity");
-    return cls;
-}
+// A static method of the stand-in, looked up in a local frame of its own that goes with it.
+struct StandInMethod {
+    StandInMethod(JNIEnv* e, const char* name, const char* signature) : env(e) {
+        if (e->PushLocalFrame(4) != 0) {
+            e->ExceptionClear();
+            throw std::runtime_error("stand-in: no room for a local frame");
+        }
+        try {
+            cls = e->FindClass("com/games/apps/main/MainPanelActivity");
+            check(e, "finding MainPanelActivity");
+            id = e->GetStaticMethodID(cls, name, signature);
+            check(e, name);
+        } catch (...) {
+            e->PopLocalFrame(nullptr);
+            throw;
+        }
+    }
+    ~StandInMethod() { env->PopLocalFrame(nullptr); }
+    StandInMethod(const StandInMethod&) = delete;
+    StandInMethod& operator=(const StandInMethod&) = delete;
+
+    JNIEnv* env;
+    jclass cls = nullptr;
+    jmethodID id = nullptr;
+};
 
 }  // namespace
 
@@ -123,8 +164,18 @@ JNIEnv* env() {
 }
 
 std::string take_jvm_output() {
+    JNIEnv* e = env();
+    std::string printed;
+    if (jstring text = call_output_method(e, "take", "()Ljava/lang/String;"); text != nullptr) {
+        if (const char* chars = e->GetStringUTFChars(text, nullptr); chars != nullptr) {
+            printed = chars;
+            e->ReleaseStringUTFChars(text, chars);
+        }
+        e->ExceptionClear();
+        e->DeleteLocalRef(text);
+    }
     std::lock_guard lock(output_mutex);
-    return std::exchange(output, std::string());
+    return std::exchange(output, std::string()) + printed;
 }
 
 int local_refs() {
@@ -146,33 +197,26 @@ int local_refs() {
 
 void StandIn::configure(bool signed_in, const std::string& throwing, bool with_ctx) {
     JNIEnv* e = env();
-    e->PushLocalFrame(4);
-    check(e, "making a local frame");
-    jclass cls = stand_in_class(e);
-    jmethodID configure = e->GetStaticMethodID(cls, "configure", "(ZLjava/lang/String;Z)V");
-    check(e, "finding configure");
+    const StandInMethod configure(e, "configure", "(ZLjava/lang/String;Z)V");
     jstring name = e->NewStringUTF(throwing.c_str());
     check(e, "making a string");
-    e->CallStaticVoidMethod(cls, configure, static_cast<jboolean>(signed_in), name,
+    e->CallStaticVoidMethod(configure.cls, configure.id, static_cast<jboolean>(signed_in), name,
                             static_cast<jboolean>(with_ctx));
     check(e, "configure");
-    e->PopLocalFrame(nullptr);
 }
 
 std::vector<std::string> StandIn::take_calls() {
     JNIEnv* e = env();
-    e->PushLocalFrame(4);
-    check(e, "making a local frame");
-    jclass cls = stand_in_class(e);
-    jmethodID take = e->GetStaticMethodID(cls, "takeCalls", "()Ljava/lang/String;");
-    check(e, "finding takeCalls");
-    auto text = static_cast<jstring>(e->CallStaticObjectMethod(cls, take));
-    check(e, "takeCalls");
-    std::u16string units(static_cast<std::size_t>(e->GetStringLength(text)), u'\0');
-    e->GetStringRegion(text, 0, static_cast<jsize>(units.size()),
-                       reinterpret_cast<jchar*>(units.data()));
-    check(e, "reading the calls");
-    e->PopLocalFrame(nullptr);
+    std::u16string units;
+    {
+        const StandInMethod take(e, "takeCalls", "()Ljava/lang/String;");
+        auto text = static_cast<jstring>(e->CallStaticObjectMethod(take.cls, take.id));
+        check(e, "takeCalls");
+        units.resize(static_cast<std::size_t>(e->GetStringLength(text)));
+        e->GetStringRegion(text, 0, static_cast<jsize>(units.size()),
+                           reinterpret_cast<jchar*>(units.data()));
+        check(e, "reading the calls");
+    }
     std::istringstream lines{utf8_of(units)};
     std::vector<std::string> calls;
     for (std::string line; std::getline(lines, line);)

@@ -1,7 +1,8 @@
 // The tests' JVM: one for the test process, made with -Xcheck:jni on the stand-in host
 // activities compiled by the build. Everything the JVM prints (the checker's warnings among
-// it) is kept for the tests to read, local references are counted through JVMTI, and the
-// stand-in "com.games.apps.main.MainPanelActivity" is told what to do and asked what it got.
+// it), and everything Java code prints, is kept for the tests to read, local references are counted
+// through JVMTI, and the stand-in "com.games.apps.main.MainPanelActivity" is told what to do and
+// asked what it got.
 #pragma once
 
 #include <jni.h>
@@ -17,7 +18,8 @@ JavaVM* vm();
 // The JNI environment of the thread that made the JVM.
 JNIEnv* env();
 
-// What the JVM printed since the last call, and forgets it.
+// What the JVM printed since the last call, and forgets it: its own output (the checker's
+// among it) and what Java code printed to System.out and System.err.
 std::string take_jvm_output();
 
 // The JNI local references alive in the JVM now, on every thread, as JVMTI finds them among

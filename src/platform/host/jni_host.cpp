@@ -238,7 +238,8 @@ JniHost::JniHost(JavaVM* vm, JniHostConfig config)
 }
 
 JniHost::~JniHost() {
-    if (attached_here_) vm_->DetachCurrentThread();
+    // A thread can detach only itself: the host attached its own thread, so only there.
+    if (attached_here_ && std::this_thread::get_id() == thread_) vm_->DetachCurrentThread();
 }
 
 HostValue JniHost::call(std::string_view method, const std::vector<HostValue>& args) {

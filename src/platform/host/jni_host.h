@@ -22,8 +22,8 @@ struct JniHostConfig {
 class JniHost : public HostActivity {
   public:
     // Binds the host to `vm` on the calling thread, the game's main thread: a thread the JVM
-    // does not know yet is attached once, here, and detached again when the host goes. Throws
-    // HostError when `vm` is null or the thread cannot be attached.
+    // does not know yet is attached once, here, and detached again when the host goes (on that
+    // thread). Throws HostError when `vm` is null or the thread cannot be attached.
     explicit JniHost(JavaVM* vm, JniHostConfig config = {});
     ~JniHost() override;
     JniHost(const JniHost&) = delete;

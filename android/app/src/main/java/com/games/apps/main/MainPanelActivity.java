@@ -88,7 +88,7 @@ public class MainPanelActivity extends SDLActivity {
      */
     @Override
     public boolean dispatchKeyEvent(KeyEvent event) {
-        if (event.getKeyCode() == KeyEvent.KEYCODE_BACK) {
+        if (event.getKeyCode() == KeyEvent.KEYCODE_BACK && !SDLActivity.mBrokenLibraries) {
             if (event.getAction() == KeyEvent.ACTION_DOWN && event.getRepeatCount() == 0) {
                 SDLActivity.onNativeKeyDown(KeyEvent.KEYCODE_BACK);
             } else if (event.getAction() == KeyEvent.ACTION_UP) {
