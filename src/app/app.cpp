@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "platform/audio/audio.h"
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/device_details.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/animation_system.h"
 #include "platform/render/render_system.h"
+#include "platform/settings/player_options.h"
 #include "platform/store/pref_store.h"
 
 namespace brimwell {
@@ -56,11 +58,19 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     if (auto font = settings_.get("render.font")) picture.font_path = *font;
     picture_ = RenderSystem::create(picture);
     if (picture_ && host_) picture_->set_overlay(&host_->overlay());
+    // Sound only where a player hears it: never in headless runs.
+    if (!options_.headless) {
+        sound_ = AudioOutput::open();
+        audio::install(sound_.get());
+    }
+    load_player_options();
     make_engine();
 }
 
 App::~App() {
     engine_.reset();
+    audio::install(nullptr);
+    sound_.reset();
     picture_.reset();
     net::set_http_client(nullptr);
     http_.reset();
@@ -116,9 +126,18 @@ void App::make_engine() {
     engine_->add_system(std::make_unique<PhysicsWorld>(game_physics()));
     engine_->add_system(std::make_unique<AnimationSystem>());
     if (picture_) engine_->attach_system(*picture_);
+    if (sound_) engine_->attach_system(*sound_);
+}
+
+void App::load_player_options() {
+    const auto file = options_file_beside(options_.prefs_file);
+    const PlayerOptions options = PlayerOptions::load(file);
+    player_options::install(options, file);
+    audio::apply(options.sound, options.volume);
 }
 
 bool App::start(std::string_view scene) {
+    load_player_options();
     make_engine();
     const std::string_view name = scene.empty() ? kStartupScene : scene;
     if (host_) host_->app_started(name == kStartupScene);

@@ -1,0 +1,55 @@
+// The game's sound: one SDL audio device fed by a callback from the mixer, and the calls game
+// code makes to it. The effects are synthesised when the output opens. With no output
+// installed (headless runs, tests) every call does nothing; a machine without an audio device
+// gets no output and one log line, and plays silently.
+//
+//   auto out = AudioOutput::open();        // nullptr: no device, the log says why
+//   if (out) audio::install(out.get());
+//   audio::play(Sound::Chime);
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "platform/audio/mixer.h"
+#include "platform/engine/system.h"
+
+namespace brimwell {
+
+class AudioOutput : public EngineSystem {
+  public:
+    // Opens the default playback device (mono floats at 44.1 kHz) and starts it.
+    static std::unique_ptr<AudioOutput> open();
+    ~AudioOutput() override;
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    void play(Sound s, float gain = 1);
+    void set_volume(float volume);
+    void set_muted(bool muted);
+    // Counts a grain that landed in this frame.
+    void grain_landed() { ++landed_; }
+    // The frame's landed grains become its patter.
+    void after_update(Engine&) override;
+
+  private:
+    struct Device;
+    explicit AudioOutput(std::unique_ptr<Device> device);
+    static void callback(void* self, unsigned char* stream, int bytes);
+
+    std::unique_ptr<Device> device_;
+    std::mutex mutex_;  // the mixer is shared with SDL's audio thread
+    int landed_ = 0;
+};
+
+namespace audio {
+// The output the calls below reach (nullptr: none, silent).
+void install(AudioOutput* output);
+AudioOutput* installed();
+void play(Sound s);
+void grain_landed();
+// Sound on or off and the effects' volume in percent (0..100), as the settings panel keeps them.
+void apply(bool sound_on, int volume_percent);
+}  // namespace audio
+
+}  // namespace brimwell
