@@ -78,8 +78,8 @@ TEST(Catalogue, PlayColoursAreDrawnInTheirShownColourAndOthersAsTheyAre) {
 }
 
 TEST(Catalogue, TheGamesPlayColoursEachHaveTheirOwnSymbol) {
-    const auto cat = SpriteCatalogue::load(std::filesystem::path(BRIMWELL_SOURCE_DIR) / "data" /
-                                           "sprites.json");
+    const auto cat =
+        SpriteCatalogue::load(std::filesystem::path(BRIMWELL_SOURCE_DIR) / "data" / "sprites.json");
     std::set<std::string> names, symbols;
     for (const PlayColour& pc : cat.play_colours()) {
         names.insert(pc.name);
