@@ -1,18 +1,21 @@
-// A whole level frame as a player's machine runs it: physics, scripts, animations and the
-// picture drawn off-screen, at the busiest moment of a level. Each level with a solution under
-// tests/solutions is played by that solution's own commands up to its first wait for the win,
-// then poured on for five more seconds; the benchmark then times frames from there, while the
-// grains keep pouring, rolling and filling the cups.
+// A whole level frame at the level's busiest moment, as a player's machine runs it: each level
+// with a solution under tests/solutions is first played through by that solution to find the
+// frame with the most bodies alive; the benchmark then plays the solution again up to a little
+// before that frame and times the frames around it, while the grains pour, roll and fill the
+// cups. Two forms: without drawing (the engine's whole frame beside Box2D's own step, timed by
+// Box2D, in the same run: `box2d_ms` and `engine_over_box2d`), and drawn off-screen at
+// 1280 x 720.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/app.h"
 #include "app/game.h"
@@ -20,6 +23,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/log/log.h"
+#include "platform/physics/physics_world.h"
 
 namespace brimwell {
 namespace {
@@ -27,48 +31,146 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSource = BRIMWELL_SOURCE_DIR;
+// Frames timed: this many around the busiest one, half before it.
+constexpr int kTimedFrames = 120;
 
-// The solution's lines up to its first `until`, which is where it waits for the win.
-std::string opening_of(const fs::path& solution) {
-    std::ifstream in(solution);
-    std::string line, out;
-    while (std::getline(in, line)) {
-        if (line.rfind("until", 0) == 0) break;
-        out += line + "\n";
-    }
-    return out + "seconds 5\n";
+std::vector<std::string> lines_of(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
 }
 
-void level_frame(benchmark::State& state, const fs::path& solution) {
+bool is_wait(const std::string& line) {
+    return line.rfind("until", 0) == 0 || line.rfind("frames", 0) == 0 ||
+           line.rfind("seconds", 0) == 0;
+}
+
+AppOptions options_for(const fs::path& dir, bool draw) {
+    AppOptions o;
+    o.data_dir = kSource / "data";
+    o.prefs_file = dir / "prefs.db";
+    o.settings_file = dir / "none.toml";
+    o.headless = true;
+    o.draw_every_frame = draw;
+    return o;
+}
+
+// The script that brings the level to a little before its busiest frame, and that frame's
+// bodies; found once per level by playing the whole solution and watching every frame.
+struct Approach {
+    std::string script;
+    int peak_bodies = 0;
+    std::string error;
+};
+
+Approach approach_of(const fs::path& solution, const fs::path& dir) {
+    static std::map<fs::path, Approach> found;
+    if (auto it = found.find(solution); it != found.end()) return it->second;
+    Approach a;
+    const auto lines = lines_of(solution);
+    // Play it through, noting the frame each line ends on, and every frame's bodies.
+    std::string traced;
+    for (const auto& l : lines)
+        traced += l + "\nprint frame\n";
+    std::vector<long> ends;
+    std::vector<int> bodies;
+    {
+        fs::remove(dir / "prefs.db");
+        AppOptions o = options_for(dir, false);
+        o.stats_file = dir / "stats.txt";
+        game_registry().reset_values();
+        App app(game_registry(), o);
+        std::istringstream in(traced);
+        std::ostringstream out, err;
+        if (run_scenario(app, in, solution.string(), out, err) != 0) {
+            a.error = "the solution failed: " + err.str();
+            return found[solution] = a;
+        }
+        std::istringstream printed(out.str());
+        for (std::string l; std::getline(printed, l);) {
+            if (l.rfind("frame = ", 0) == 0) ends.push_back(std::stol(l.substr(8)));
+        }
+    }
+    {
+        std::ifstream stats(dir / "stats.txt");
+        std::string l;
+        std::getline(stats, l);  // the header
+        while (std::getline(stats, l)) {
+            std::istringstream f(l);
+            long frame = 0;
+            double skip = 0;
+            int grains = 0, count = 0;
+            f >> frame >> skip >> skip >> skip >> skip >> skip >> grains >> count;
+            bodies.push_back(count);
+        }
+    }
+    if (bodies.empty() || ends.size() != lines.size()) {
+        a.error = "no frames measured";
+        return found[solution] = a;
+    }
+    const long peak = std::max_element(bodies.begin(), bodies.end()) - bodies.begin() + 1;
+    a.peak_bodies = bodies[peak - 1];
+    const long from = std::max(1L, peak - kTimedFrames / 2);
+    // Every line that ends by then, and any drawing that follows them up to the next wait, so
+    // that no stroke is cut in half; then the frames up to the start.
+    std::size_t cut = 0;
+    while (cut < lines.size() && ends[cut] <= from)
+        ++cut;
+    while (cut < lines.size() && !is_wait(lines[cut]))
+        ++cut;
+    for (std::size_t i = 0; i < cut; ++i)
+        a.script += lines[i] + "\n";
+    a.script += "until frame >= " + std::to_string(from) + "\n";
+    return found[solution] = a;
+}
+
+void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
     log::set_echo(false);
-    const fs::path prefs =
-        fs::temp_directory_path() / ("brimwell-bench-level-" + std::to_string(getpid()) + ".db");
-    fs::remove(prefs);
-    AppOptions options;
-    options.data_dir = kSource / "data";
-    options.prefs_file = prefs;
-    options.settings_file = fs::temp_directory_path() / "brimwell-bench-none.toml";
-    options.headless = true;
-    options.draw_every_frame = true;
+    const fs::path dir =
+        fs::temp_directory_path() / ("brimwell-bench-level-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const Approach a = approach_of(solution, dir);
+    if (!a.error.empty()) {
+        state.SkipWithError(a.error.c_str());
+        return;
+    }
+    fs::remove(dir / "prefs.db");
     game_registry().reset_values();
     {
-        App app(game_registry(), options);
-        std::istringstream script(opening_of(solution));
+        App app(game_registry(), options_for(dir, draw));
+        std::istringstream script(a.script);
         std::ostringstream out, err;
         if (run_scenario(app, script, solution.string(), out, err) != 0) {
             state.SkipWithError(("the solution's opening failed: " + err.str()).c_str());
             return;
         }
         Engine& engine = app.engine();
-        for (auto _ : state)
+        PhysicsWorld* physics = engine.system<PhysicsWorld>();
+        const double box2d_before = physics->box2d_ms();
+        double frames_ms = 0;
+        int most_bodies = 0;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
             engine.frame(1.0f / 60.0f);
-        state.counters["grains"] =
-            static_cast<double>(engine.count_components("edit_dynamic_particle"));
+            frames_ms +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            most_bodies = std::max(most_bodies, physics->body_count());
+        }
+        const double box2d = (physics->box2d_ms() - box2d_before) / state.iterations();
+        state.counters["bodies"] = most_bodies;
+        state.counters["grains"] = live_grains(engine);
+        state.counters["box2d_ms"] = box2d;
+        if (!draw && box2d > 0) {
+            state.counters["engine_over_box2d"] = frames_ms / state.iterations() / box2d;
+        }
     }
-    fs::remove(prefs);
+    fs::remove_all(dir);
 }
 
-// One benchmark per level solution, registered before the run.
+// Two benchmarks per level solution, registered before the run.
 const bool registered = [] {
     const fs::path dir = kSource / "tests" / "solutions";
     std::error_code ec;
@@ -79,10 +181,14 @@ const bool registered = [] {
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
-        benchmark::RegisterBenchmark(("BM_LevelFrame/" + f.stem().string()).c_str(),
-                                     [f](benchmark::State& s) { level_frame(s, f); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(300);
+        for (const bool draw : {false, true}) {
+            const std::string name =
+                std::string("BM_LevelFrame/") + (draw ? "drawn/" : "undrawn/") + f.stem().string();
+            benchmark::RegisterBenchmark(
+                name.c_str(), [f, draw](benchmark::State& s) { level_frame(s, f, draw); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(kTimedFrames);
+        }
     }
     return true;
 }();

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/frame_meter.h"
 #include "app/game.h"
 #include "app/http_poll.h"
 
@@ -64,11 +65,18 @@ App::App(const Registry& registry, AppOptions options, Services* services)
         audio::install(sound_.get());
     }
     load_player_options();
+    // A window always measures its frames (F3 shows them); headless runs only for --stats.
+    if (!options_.headless || !options_.stats_file.empty()) {
+        meter_ = std::make_unique<FrameMeter>(options_.stats_file, picture_.get());
+        if (picture_) picture_->set_readout(meter_.get());
+    }
     make_engine();
 }
 
 App::~App() {
     engine_.reset();
+    if (picture_) picture_->set_readout(nullptr);
+    meter_.reset();
     audio::install(nullptr);
     sound_.reset();
     picture_.reset();
@@ -127,6 +135,8 @@ void App::make_engine() {
     engine_->add_system(std::make_unique<AnimationSystem>());
     if (picture_) engine_->attach_system(*picture_);
     if (sound_) engine_->attach_system(*sound_);
+    // Last, so that its calls fall between the frame's phases.
+    if (meter_) engine_->attach_system(*meter_);
 }
 
 void App::load_player_options() {

@@ -17,6 +17,7 @@ namespace brimwell {
 
 class AudioOutput;
 class DesktopHost;
+class FrameMeter;
 class HostActivity;
 class PrefStore;
 class Registry;
@@ -39,6 +40,8 @@ struct AppOptions {
     // Headless runs draw only for the runner's `shot`; true draws every frame, as a window
     // does (the level benchmark measures that).
     bool draw_every_frame = false;
+    // One line of frame timings a frame is written here ("" none); see FrameMeter.
+    std::filesystem::path stats_file;
     // The host activity the game's host calls reach, kept alive by the caller (a test's JNI
     // host); null: the platform's own, the desktop host (or, on Android, the app's activity).
     HostActivity* host = nullptr;
@@ -57,6 +60,9 @@ class App {
     // The picture: the window, or the off-screen target when headless; nullptr when SDL
     // could not make it (the game then runs without a picture).
     RenderSystem* picture() { return picture_.get(); }
+    // The frame-time figures (the window's F3 read-out, --stats); nullptr headless without
+    // --stats.
+    FrameMeter* frame_meter() { return meter_.get(); }
     Settings& settings() { return settings_; }
     PrefStore& prefs() { return *prefs_; }
     // The desktop host when it is the one the game's host calls reach (its file beside the
@@ -82,6 +88,7 @@ class App {
     std::unique_ptr<HostActivity> app_host_;  // the Android app's activity, through JNI
     std::unique_ptr<RenderSystem> picture_;
     std::unique_ptr<AudioOutput> sound_;  // null headless and without an audio device
+    std::unique_ptr<FrameMeter> meter_;
     std::unique_ptr<Engine> engine_;
 };
 

@@ -2,8 +2,11 @@
 
 #include "ads/ad_engine.h"
 #include "level/cup_manager.h"
+#include "level/sugar_emitter.h"
+#include "level/sugar_maker.h"
 #include "mechanisms/register.h"
 #include "menu/register.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/physics/register.h"
 #include "platform/render/animation_register.h"
@@ -30,6 +33,14 @@ const Registry& game_registry() {
         return r;
     }();
     return registry;
+}
+
+int live_grains(Engine& engine) {
+    std::size_t n = engine.count_components("edit_dynamic_particle");
+    for (const Sugar* s : engine.all_components<Sugar>()) {
+        if (s->game_object().get_component<edit_dynamic_particle>() == nullptr) ++n;
+    }
+    return static_cast<int>(n);
 }
 
 }  // namespace brimwell

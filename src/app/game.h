@@ -5,6 +5,7 @@
 
 namespace brimwell {
 
+class Engine;
 class Registry;
 
 // The physics of every level. A view is 70 units across, so gravity is stronger than Earth's
@@ -18,5 +19,8 @@ inline PhysicsWorldDef game_physics() {
 // The game's registry. Built on first use, before any class-wide value changes, so that the
 // values it records as first values are the program's starting ones.
 const Registry& game_registry();
+
+// Live grains of either emitter (a grain that carries both emitters' scripts counts once).
+int live_grains(Engine& engine);
 
 }  // namespace brimwell

@@ -46,6 +46,16 @@ int check_data(const std::filesystem::path& data_dir) {
     return 0;
 }
 
+// A scenario, headless or in the window (which then draws every frame it runs).
+int run_script(App& app, const std::string& script) {
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "brimwell: cannot read scenario " << script << "\n";
+        return 2;
+    }
+    return run_scenario(app, in, script, std::cout, std::cerr);
+}
+
 int run_headless(App& app, const std::string& scene, int frames) {
     if (!app.start(scene)) return 2;
     for (int i = 0; i < frames && !app.engine().quit_requested(); ++i) {
@@ -58,7 +68,7 @@ int run_headless(App& app, const std::string& scene, int frames) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Brimwell: pour sugar, draw lines, fill the cups."};
-    std::string data, prefs_file, settings_file, script;
+    std::string data, prefs_file, settings_file, script, stats_file;
     std::string scene;
     std::int32_t level_no = 0, mode = 0;
     std::uint32_t seed = 0;
@@ -69,7 +79,8 @@ int main(int argc, char** argv) {
     cli.add_option("--settings", settings_file, "Settings file (default: per-user config folder)");
     cli.add_option("--seed", seed, "Seed of the random generator");
     cli.add_flag("--headless", headless, "Run without a window");
-    cli.add_option("--script", script, "Run a scenario file (with --headless)");
+    cli.add_option("--script", script, "Run a scenario file (headless, or in the window)");
+    cli.add_option("--stats", stats_file, "Write one line of frame timings a frame to FILE");
     cli.add_flag("--check-data", check, "Load every scene and template and report every problem");
     cli.add_flag("--fullscreen", fullscreen, "Start full-screen");
     cli.add_option("--level", level_no, "Start level N of the mode (mode 1 unless --mode)");
@@ -110,17 +121,13 @@ int main(int argc, char** argv) {
         choose_level(mode, level_no);
     }
 
-    if (!script.empty() && !headless) {
-        std::cerr << "brimwell: --script runs headless; add --headless\n";
-        return 2;
-    }
-
     AppOptions options;
     options.data_dir = data_dir;
     options.prefs_file = prefs_file;
     options.settings_file = settings_file;
     options.seed = seed;
-    options.headless = headless || !script.empty();
+    options.headless = headless;
+    options.stats_file = stats_file;
     options.fullscreen = fullscreen;
     if (!options.headless) {
         // The desktop opens addresses with xdg-open and keeps the screen awake through SDL.
@@ -130,18 +137,12 @@ int main(int argc, char** argv) {
             std::cerr << "brimwell: cannot open the game window: " << log::last_line() << "\n";
             return 1;
         }
+        if (!script.empty()) return run_script(app, script);
         if (!app.start(scene)) return 2;
         return run_window_loop(app, *app.picture());
     }
     App app(game_registry(), options);
 
-    if (!script.empty()) {
-        std::ifstream in(script);
-        if (!in) {
-            std::cerr << "brimwell: cannot read scenario " << script << "\n";
-            return 2;
-        }
-        return run_scenario(app, in, script, std::cout, std::cerr);
-    }
+    if (!script.empty()) return run_script(app, script);
     return run_headless(app, scene, 300);
 }

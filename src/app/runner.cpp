@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/game.h"
 #include "level/sugar_emitter.h"
 #include "level/sugar_maker.h"
 #include "menu/array_prefs.h"
@@ -377,14 +378,7 @@ class Runner {
         if (w == "log") return log::last_line();
         if (w == "quit") return engine().quit_requested() ? "true" : "false";
         if (w == "platform.internet") return net::internet_reachable() ? "true" : "false";
-        if (w == "grains") {
-            // Grains of either emitter; a grain may carry both scripts and counts once.
-            std::size_t n = engine().count_components("edit_dynamic_particle");
-            for (const Sugar* s : engine().all_components<Sugar>()) {
-                if (s->game_object().get_component<edit_dynamic_particle>() == nullptr) ++n;
-            }
-            return std::to_string(n);
-        }
+        if (w == "grains") return std::to_string(live_grains(engine()));
         if (w == "count") return std::to_string(engine().count_components(arg));
         if (w == "pref") {
             const std::string text = prefs::get_text(arg);

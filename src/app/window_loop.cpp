@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "app/frame_meter.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
@@ -17,7 +18,8 @@ namespace {
 // does not leap ahead.
 constexpr float kLongestFrame = 0.1f;
 
-void handle(const SDL_Event& e, Engine& engine, RenderSystem& window, Input& input) {
+void handle(const SDL_Event& e, Engine& engine, RenderSystem& window, Input& input,
+            FrameMeter* meter) {
     switch (e.type) {
         case SDL_QUIT:
             engine.quit();
@@ -38,6 +40,8 @@ void handle(const SDL_Event& e, Engine& engine, RenderSystem& window, Input& inp
                 input.press_back();
             } else if (e.key.keysym.sym == SDLK_F11) {
                 window.toggle_fullscreen();
+            } else if (e.key.keysym.sym == SDLK_F3 && meter != nullptr) {
+                meter->toggle();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -81,19 +85,38 @@ void handle(const SDL_Event& e, Engine& engine, RenderSystem& window, Input& inp
 }  // namespace
 
 int run_window_loop(App& app, RenderSystem& window) {
-    Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 period = static_cast<Uint64>(frequency / window.refresh_rate());
+    Uint64 last = SDL_GetPerformanceCounter();
+    // Presenting in step with the display makes a frame last a refresh. Where it does not (the
+    // software renderer, a driver without vsync) frames come back much quicker, and the loop
+    // then paces them to the refresh itself instead of spinning a core.
+    int quick_frames = 0;
+    bool pace = false;
+    Uint64 next = last + period;
     while (!app.engine().quit_requested()) {
         Engine& engine = app.engine();
         Input* input = engine.system<Input>();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (input != nullptr) handle(e, engine, window, *input);
+            if (input != nullptr) handle(e, engine, window, *input, app.frame_meter());
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = std::min(kLongestFrame, static_cast<float>((now - last) / frequency));
         last = now;
         engine.frame(dt);
+        const Uint64 after = SDL_GetPerformanceCounter();
+        if (!pace) {
+            quick_frames = after - now < period / 2 ? quick_frames + 1 : 0;
+            pace = quick_frames >= 30;
+            next = after + period;
+        } else if (after < next) {
+            const Uint32 wait_ms = static_cast<Uint32>((next - after) * 1000 / frequency);
+            if (wait_ms > 0) SDL_Delay(wait_ms);
+            next += period;
+        } else {
+            next = after + period;  // late: count again from now
+        }
     }
     return 0;
 }

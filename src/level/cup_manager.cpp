@@ -133,8 +133,14 @@ void cup_manager::place_skip(float x, float y) {
 bool cup_manager::has_level_scene(std::int32_t n, std::string_view what) const {
     const std::string scene = level_scene_name(home::mode_no, n);
     if (!scene.empty() && engine().data().has_scene(scene)) return true;
-    log::write(std::string(what) + " refused: level " + std::to_string(n) + " of mode " +
-               std::to_string(home::mode_no) + " has no scene \"" + scene + "\" in the game");
+    if (scene.empty()) {
+        // A level played from the free-play map has no mode, so no next level either.
+        log::write(std::string(what) + " refused: no mode is chosen, so level " +
+                   std::to_string(n) + " has no scene");
+    } else {
+        log::write(std::string(what) + " refused: level " + std::to_string(n) + " of mode " +
+                   std::to_string(home::mode_no) + " has no scene \"" + scene + "\" in the game");
+    }
     return false;
 }
 

@@ -3,6 +3,7 @@
 // sugar budget is poured, with a tenth of each left, and must use at least two fifths of the
 // limit that binds first. The limits come from the game's own tables. Each run also prints the
 // figures: the game time at the win and the grains poured, beside the level's clock and budget.
+// Each level is also played once without a press, to its clock's end, and must not be won.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -86,6 +87,22 @@ std::string rewrite(const std::vector<std::string>& lines, int mode, int level) 
         }
     }
     out << "expect active pause_panel == false\n";
+    return out.str();
+}
+
+// The level of a solution left untouched: started in the timed mode, as the solution starts
+// it, and then run until its clock has run out, without a single press. It must end failed,
+// not won: without the player's lines the grains do not fill the cups.
+std::string untouched(const std::vector<std::string>& lines, int level) {
+    std::ostringstream out;
+    out << "set home.mode_no 3\nset level2.level2_ " << level << "\n";
+    for (const auto& l : lines) {
+        if (starts_with(l, "start ")) out << l << "\nframes 1\n";
+    }
+    const ClockTime clock = level_time(level);
+    out << "until active pause_panel == true max " << (clock.minutes * 60 + clock.seconds + 2) * 60
+        << "\nexpect active level_complete_panel == false\nexpect active pause_panel/resume == "
+           "false\n";
     return out.str();
 }
 
@@ -226,6 +243,21 @@ TEST_P(Solution, WinsWithinTheLevelsClockAndSugarBudget) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Solution, testing::ValuesIn(all_cases()), case_name);
 
+class Untouched : public testing::TestWithParam<std::string> {};
+
+TEST_P(Untouched, IsNotWonBeforeTheClockRunsOut) {
+    const auto lines = read_lines(kSolutions / (GetParam() + ".scn"));
+    const auto level = long_mode_level(scene_of(lines));
+    ASSERT_TRUE(level.has_value()) << GetParam();
+    const Played run = play(untouched(lines, *level));
+    EXPECT_EQ(run.exit_code, 0) << GetParam() << " left untouched:\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Untouched, testing::ValuesIn(solution_files()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
 // The rewriting itself: the mode and level lines, the tutorial's OK and the prints.
 TEST(SolutionRewrite, SetsTheModeAndLevelAndPrintsTheFigures) {
     const std::vector<std::string> lines = {"set home.mode_no 1",
@@ -275,6 +307,21 @@ TEST(SolutionMargins, LeaveATenthOfEachLimitAndUseTwoFifthsOfTheOneThatBindsFirs
         EXPECT_EQ(m.leaves_room(), r.room) << r.won_at << " s, " << r.poured << " grains";
         EXPECT_EQ(m.asks_enough(), r.enough) << r.won_at << " s, " << r.poured << " grains";
     }
+}
+
+TEST(SolutionRewrite, LeavesTheUntouchedLevelWithoutAPress) {
+    const std::vector<std::string> lines = {"set home.mode_no 1",
+                                            "set level.level_ 21",
+                                            "start Lv21",
+                                            "frames 1",
+                                            "click control",
+                                            "stroke 0 0 1 1",
+                                            "until cup_manager.cupCount == 0 max 600"};
+    EXPECT_EQ(untouched(lines, 21),
+              "set home.mode_no 3\nset level2.level2_ 21\nstart Lv21\nframes 1\n"
+              "until active pause_panel == true max 14640\n"
+              "expect active level_complete_panel == false\n"
+              "expect active pause_panel/resume == false\n");
 }
 
 TEST(SolutionRewrite, NumbersTheSecondRunFrom51) {

@@ -542,6 +542,7 @@ void PhysicsWorld::physics_step(Engine& engine, float dt) {
     }
 
     world_->Step(dt, def_.velocity_iterations, def_.position_iterations);
+    box2d_ms_ += world_->GetProfile().step;
     ++steps_;
 
     sync_bodies_out();

@@ -104,6 +104,7 @@ struct RenderSystem::Impl {
     std::vector<Item> world_items, ui_items;
     std::set<std::string> reported;
     ScreenOverlay* overlay = nullptr;
+    ScreenOverlay* readout = nullptr;
 
     ~Impl() {
         canvas.reset();
@@ -175,6 +176,10 @@ struct RenderSystem::Impl {
             return false;
         }
         SDL_SetWindowMinimumSize(window, 320, 180);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) {
+            log::write(std::string("render: drawing with SDL's ") + info.name + " renderer");
+        }
         return true;
     }
 
@@ -273,18 +278,20 @@ CameraView overlay_view(ViewRect picture) {
 }  // namespace
 
 void RenderSystem::Impl::draw_overlay(ViewRect picture) {
-    if (overlay == nullptr || !overlay->shown()) return;
-    const SDL_Rect clip = round_rect(picture);
-    if (clip.w <= 0 || clip.h <= 0) return;
-    SDL_RenderSetClipRect(renderer, &clip);
-    canvas->set_view(overlay_view(picture));
-    try {
-        overlay->draw(*canvas);
-    } catch (const std::exception& e) {
-        if (reported.insert(e.what()).second)
-            log::write(std::string("Error drawing the overlay: ") + e.what());
+    for (ScreenOverlay* layer : {overlay, readout}) {
+        if (layer == nullptr || !layer->shown()) continue;
+        const SDL_Rect clip = round_rect(picture);
+        if (clip.w <= 0 || clip.h <= 0) return;
+        SDL_RenderSetClipRect(renderer, &clip);
+        canvas->set_view(overlay_view(picture));
+        try {
+            layer->draw(*canvas);
+        } catch (const std::exception& e) {
+            if (reported.insert(e.what()).second)
+                log::write(std::string("Error drawing the overlay: ") + e.what());
+        }
+        batcher->flush();
     }
-    batcher->flush();
 }
 
 RenderSystem::RenderSystem(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -335,7 +342,12 @@ void RenderSystem::render(Engine& engine) {
     impl_->last_engine = &engine;
     if (impl_->window == nullptr && !impl_->config.draw_every_frame) return;
     impl_->draw_frame(engine);
-    if (impl_->window != nullptr) SDL_RenderPresent(impl_->renderer);
+    if (impl_->window != nullptr) {
+        const Uint64 before = SDL_GetPerformanceCounter();
+        SDL_RenderPresent(impl_->renderer);
+        impl_->stats.present_seconds = static_cast<double>(SDL_GetPerformanceCounter() - before) /
+                                       static_cast<double>(SDL_GetPerformanceFrequency());
+    }
 }
 
 Picture RenderSystem::capture() {
@@ -436,6 +448,19 @@ const FrameStats& RenderSystem::last_frame() const {
 void RenderSystem::set_overlay(ScreenOverlay* overlay) {
     impl_->overlay = overlay;
 }
+void RenderSystem::set_readout(ScreenOverlay* readout) {
+    impl_->readout = readout;
+}
+
+int RenderSystem::refresh_rate() const {
+    SDL_DisplayMode mode;
+    if (impl_->window != nullptr && SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 &&
+        mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 60;
+}
+
 ScreenOverlay* RenderSystem::overlay() const {
     return impl_->overlay;
 }

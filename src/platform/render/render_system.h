@@ -59,6 +59,7 @@ struct FrameStats {
     int sprites = 0;         // sprites sent (after culling)
     int glyphs = 0;
     int line_triangles = 0;
+    double present_seconds = 0;  // how long handing the frame to the window took (vsync waits)
 };
 
 class RenderSystem : public EngineSystem {
@@ -107,6 +108,11 @@ class RenderSystem : public EngineSystem {
     // after every camera while it is shown; the input system hands it the presses.
     void set_overlay(ScreenOverlay* overlay);
     ScreenOverlay* overlay() const;
+    // A read-out drawn above everything, the overlay included, while it is shown; it takes no
+    // input (the frame-time figures). nullptr: none.
+    void set_readout(ScreenOverlay* readout);
+    // The display's refresh rate in hertz (60 when the system does not say).
+    int refresh_rate() const;
     // A pixel of the target in overlay units (see screen_overlay.h).
     Vec2 overlay_point(Vec2 pixel) const;
 

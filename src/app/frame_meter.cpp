@@ -1,0 +1,119 @@
+#include "app/frame_meter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/game.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/canvas.h"
+#include "platform/render/render_system.h"
+
+namespace brimwell {
+
+FrameMeter::FrameMeter(const std::filesystem::path& stats_file, RenderSystem* picture)
+    : stats_file_(stats_file), picture_(picture) {
+    if (stats_file_.empty()) return;
+    out_ = std::fopen(stats_file_.c_str(), "w");
+    if (out_ == nullptr) {
+        log::write("Error cannot write the frame stats to " + stats_file_.string());
+        return;
+    }
+    std::fputs("frame physics_ms scripts_ms drawing_ms present_ms waiting_ms grains bodies\n",
+               out_);
+}
+
+FrameMeter::~FrameMeter() {
+    if (out_ != nullptr) std::fclose(out_);
+}
+
+void FrameMeter::begin_frame(Engine& engine) {
+    const Clock::time_point now = Clock::now();
+    // The time since the last frame's picture went out is waiting (the display, the events,
+    // the pacing); the frame it belongs to ends here.
+    if (have_frame_) {
+        current_.waiting_ms = ms(drawing_end_, now);
+        finish_frame(engine);
+    }
+    have_frame_ = true;
+    current_ = {};
+    current_.frame = engine.clock().frame_count;
+    begin_ = physics_end_ = now;
+}
+
+void FrameMeter::physics_step(Engine&, float) {
+    // Called after the physics world's step, the last of each step's calls.
+    physics_end_ = Clock::now();
+}
+
+void FrameMeter::after_update(Engine&) {
+    scripts_end_ = Clock::now();
+    current_.physics_ms = ms(begin_, physics_end_);
+    current_.scripts_ms = ms(physics_end_, scripts_end_);
+}
+
+void FrameMeter::render(Engine& engine) {
+    drawing_end_ = Clock::now();
+    const double present = picture_ != nullptr && picture_->has_window()
+                               ? picture_->last_frame().present_seconds * 1000.0
+                               : 0.0;
+    current_.drawing_ms = std::max(0.0, ms(scripts_end_, drawing_end_) - present);
+    current_.present_ms = present;
+    if (auto* physics = engine.system<PhysicsWorld>()) current_.bodies = physics->body_count();
+    current_.grains = live_grains(engine);
+}
+
+void FrameMeter::finish_frame(Engine&) {
+    last_ = current_;
+    if (out_ != nullptr) {
+        std::fprintf(out_, "%ld %.3f %.3f %.3f %.3f %.3f %d %d\n", last_.frame, last_.physics_ms,
+                     last_.scripts_ms, last_.drawing_ms, last_.present_ms, last_.waiting_ms,
+                     last_.grains, last_.bodies);
+    }
+    sum_.physics_ms += last_.physics_ms;
+    sum_.scripts_ms += last_.scripts_ms;
+    sum_.drawing_ms += last_.drawing_ms;
+    sum_.present_ms += last_.present_ms;
+    sum_.waiting_ms += last_.waiting_ms;
+    ++summed_;
+    const Clock::time_point now = Clock::now();
+    if (summed_ == 1 && average_.frame == 0) window_start_ = now;
+    if (ms(window_start_, now) >= 1000.0) {
+        average_ = sum_;
+        average_.physics_ms /= summed_;
+        average_.scripts_ms /= summed_;
+        average_.drawing_ms /= summed_;
+        average_.present_ms /= summed_;
+        average_.waiting_ms /= summed_;
+        average_.frame = summed_;  // frames in the last second
+        average_.grains = last_.grains;
+        average_.bodies = last_.bodies;
+        sum_ = {};
+        summed_ = 0;
+        window_start_ = now;
+    }
+}
+
+void FrameMeter::draw(Canvas& canvas) {
+    const FrameFigures& a = average_.frame > 0 ? average_ : last_;
+    char lines[4][96];
+    std::snprintf(lines[0], sizeof lines[0], "%ld fps  %.2f ms a frame",
+                  average_.frame > 0 ? average_.frame : 0L, a.total_ms());
+    std::snprintf(lines[1], sizeof lines[1], "physics %.2f  scripts %.2f", a.physics_ms,
+                  a.scripts_ms);
+    std::snprintf(lines[2], sizeof lines[2], "drawing %.2f  present %.2f  waiting %.2f",
+                  a.drawing_ms, a.present_ms, a.waiting_ms);
+    std::snprintf(lines[3], sizeof lines[3], "%d grains  %d bodies", last_.grains, last_.bodies);
+    // Bottom left of the picture, in overlay units (480 high, origin at the centre).
+    const float x = -410, top = -180, step = 15;
+    for (int i = 0; i < 4; ++i) {
+        Placement at;
+        at.position = {x + 1, top - step * i - 1, 0};
+        canvas.text(lines[i], at, 12, Color{0, 0, 0, 0.8f}, TextAlign::Left);
+        at.position = {x, top - step * i, 0};
+        canvas.text(lines[i], at, 12, Color{1, 1, 0.6f, 1}, TextAlign::Left);
+    }
+}
+
+}  // namespace brimwell

@@ -1,0 +1,80 @@
+// The frame-time figures written with --stats: a header, then one line a frame that the
+// scenario ran, with the live grains and bodies of that frame.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/frame_meter.h"
+#include "app/game.h"
+#include "app/runner.h"
+#include "platform/engine/registry.h"
+#include "platform/log/log.h"
+
+namespace brimwell {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FrameMeter, WritesOneLineAFrameWithTheGrainsPouringAndNothingHeadlessWithoutStats) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("brimwell-meter-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    log::set_echo(false);
+    game_registry().reset_values();
+    AppOptions o;
+    o.data_dir = fs::path(BRIMWELL_SOURCE_DIR) / "data";
+    o.prefs_file = dir / "prefs.db";
+    o.settings_file = dir / "settings.toml";
+    {
+        App plain(game_registry(), o);
+        EXPECT_EQ(plain.frame_meter(), nullptr);
+    }
+    o.stats_file = dir / "stats.txt";
+    {
+        App app(game_registry(), o);
+        ASSERT_NE(app.frame_meter(), nullptr);
+        std::istringstream script(
+            "set home.mode_no 1\nset level.level_ 2\nstart Lv2\nframes 300\n");
+        std::ostringstream out, err;
+        ASSERT_EQ(run_scenario(app, script, "meter.scn", out, err), 0) << err.str();
+    }
+    std::ifstream in(dir / "stats.txt");
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "frame physics_ms scripts_ms drawing_ms present_ms waiting_ms grains bodies");
+    std::vector<std::vector<double>> rows;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::vector<double> row;
+        for (double v; fields >> v;)
+            row.push_back(v);
+        ASSERT_EQ(row.size(), 8u) << line;
+        rows.push_back(row);
+    }
+    // Every frame but the last (whose waiting ends with the next frame) has its line.
+    ASSERT_GE(rows.size(), 299u);
+    EXPECT_LE(rows.size(), 301u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][0], rows[i - 1][0] + 1) << "frame numbers follow each other";
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_GE(rows[i][c], 0) << "column " << c;
+        // Headless, nothing is presented to a window.
+        EXPECT_EQ(rows[i][4], 0);
+    }
+    // Five seconds into a level the pipe has been pouring: grains live, each a body.
+    EXPECT_GT(rows.back()[6], 5);
+    EXPECT_GE(rows.back()[7], rows.back()[6]);
+    log::close_file();
+    log::set_echo(true);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace brimwell
