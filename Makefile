@@ -26,11 +26,15 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The whole suite once more, built with the address and undefined-behaviour sanitizers.
+# The whole suite once more, built with the address and undefined-behaviour sanitizers. The
+# level solutions' long replays are left out (SANITIZE_EXCLUDE=): they run the same code as the
+# scenarios, for minutes of game time each.
+SANITIZE_EXCLUDE ?= ^Levels/Solution|^scenario/solutions/
 test-sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMWELL_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) \
+	  $(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBRIMWELL_BENCH=ON

@@ -1,13 +1,141 @@
 #include "ads/ad_engine.h"
 
+#include <algorithm>
+#include <regex>
+#include <set>
+
+#include "ads/ad_co_video.h"
+#include "ads/ad_service_reply.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/registry.h"
-#include "platform/net/reachability.h"
+#include "platform/engine/game_object.h"
+#include "platform/host/device_details.h"
+#include "platform/log/log.h"
+#include "platform/net/http_client.h"
+#include "platform/settings/settings.h"
+#include "platform/store/pref_store.h"
 
 namespace brimwell {
+namespace {
+
+// The privacy notice is behind the player once the app controller stored its flag as 0.
+bool privacy_accepted() {
+    return prefs::has_key("isPrivacyPolicy") && prefs::get_int("isPrivacyPolicy") == 0;
+}
+
+// `value` when it has the shape `pattern`, else "" with one log line per setting.
+std::string checked(const std::string& value, const char* setting, const std::regex& pattern,
+                    const char* shape) {
+    if (value.empty() || std::regex_match(value, pattern)) return value;
+    static std::set<std::string> reported;
+    if (reported.insert(setting).second)
+        log::write(std::string("Error ads: ") + setting + " is not " + shape + "; not used");
+    return "";
+}
+
+std::string zone(const std::string& value, const char* setting) {
+    static const std::regex shape("vz[0-9a-f]{18}");
+    return checked(value, setting, shape, "\"vz\" followed by 18 lowercase hexadecimal digits");
+}
+
+std::string placement_f(const std::string& value, const char* setting) {
+    static const std::regex shape("[0-9]{16}_[0-9]{16}");
+    return checked(value, setting, shape, "16 digits, \"_\" and 16 digits");
+}
+
+// The ad service's base address without a trailing "/", so that the fixed paths join it once.
+std::string service_base() {
+    std::string base = settings::current().ad_service.base_url;
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    return base;
+}
+
+bool holds(const std::vector<std::int32_t>& list, std::int32_t id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+// Drops every entry not in `allowed`, keeping the order and the duplicates of allowed ids.
+void remove_not_allowed(std::vector<std::int32_t>& list, const std::vector<std::int32_t>& allowed) {
+    std::size_t i = 0;
+    while (i < list.size()) {
+        if (holds(allowed, list[i])) {
+            ++i;
+        } else {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+}  // namespace
+
+std::string Constants::AppID() {
+    static const std::regex shape("app[0-9a-f]{18}");
+    return checked(settings::current().network_a.app_id, "[network_a] app_id", shape,
+                   "\"app\" followed by 18 lowercase hexadecimal digits");
+}
+std::string Constants::InterstitialZoneID() {
+    return zone(settings::current().network_a.interstitial_zone, "[network_a] interstitial_zone");
+}
+std::string Constants::AdViewZoneID() {
+    return zone(settings::current().network_a.banner_zone, "[network_a] banner_zone");
+}
+std::string Constants::CurrencyZoneID() {
+    return zone(settings::current().network_a.rewarded_zone, "[network_a] rewarded_zone");
+}
+std::string Constants::FBannerPlacement() {
+    return placement_f(settings::current().network_f.banner_placement,
+                       "[network_f] banner_placement");
+}
+std::string Constants::FInterstitialPlacement() {
+    return placement_f(settings::current().network_f.interstitial_placement,
+                       "[network_f] interstitial_placement");
+}
+std::string Constants::FRewardedPlacement() {
+    return placement_f(settings::current().network_f.rewarded_placement,
+                       "[network_f] rewarded_placement");
+}
+
+Handle<AdEngine> AdEngine::self() const {
+    return game_object().get_handle<AdEngine>();
+}
 
 void AdEngine::awake() {
-    _instance = game_object().get_handle<AdEngine>();
+    TestUrl();
+    _instance = self();
+    manager_ = std::make_unique<AdsManager>(self());
+    // Each engine hears network A's events from its creation to its destruction, once, whether
+    // it or an earlier engine configured the network.
+    subscribe_network_a();
+    adsdk::current().authenticate([h = self()](bool ok) {
+        if (AdEngine* ads = h.get(); ads != nullptr && ok) ads->is_login = true;
+    });
+    read_device_details();
+}
+
+void AdEngine::TestUrl() {
+    const std::string base = service_base();
+    if (url.empty() && !base.empty()) url = base + "/android/jsads1.aspx";
+    // Its reply has no effect on the game.
+    if (!url.empty()) net::http_client().get(url);
+}
+
+void AdEngine::read_device_details() {
+    appid = settings::current().ad_service.app_number;
+    const host::DeviceDetails d = host::read_device_details();
+    versionName = d.versionName;
+    language = d.language;
+    osVersion = d.osVersion;
+    model = d.model;
+    deviceId = d.deviceId;
+    appname = d.appname;
+}
+
+bool AdEngine::Login() {
+    const bool now = is_login;
+    adsdk::current().authenticate([h = self()](bool ok) {
+        if (AdEngine* ads = h.get()) ads->is_login = ok;
+    });
+    return now;
 }
 
 void AdEngine::start() {
@@ -15,88 +143,223 @@ void AdEngine::start() {
     fulladPriority = FullsdkArray;
     videoadPriority = RewardedsdkArray;
     engine().keep_screen_awake(true);
+    FetchBannerDetail();
+    FetchIntertetialDetail();
+    FetchVideoAddDetail();
 }
 
-bool AdEngine::network_ready(std::int32_t) const {
-    return false;
+void AdEngine::update() {
+    AdCoVideoAdCalling::is_reward_btn = true;
 }
 
-void AdEngine::HideAds() {
-    is_banner = false;
-    // No network shows a banner in this build, so there is none to take away.
+void AdEngine::on_destroy() {
+    if (interstitialAd) interstitialAd->dispose();
+    if (rewardedVideoAd) rewardedVideoAd->dispose();
+    // Network A's events for this engine end with it.
+    if (a_events_) adsdk::current().network_a().unsubscribe(*a_events_);
+    a_events_.reset();
 }
 
-void AdEngine::UnHideAds() {
-    if (bannerPriority.empty()) return;
-    is_banner = true;
-    // The banner network shows its banner once it is ready; none is ready in this build.
+// ---- The configuration posts --------------------------------------------------------------
+
+std::shared_ptr<const net::HttpResponse> AdEngine::post(const char* path) {
+    const std::string base = service_base();
+    if (base.empty()) {
+        // Not set up: the request fails as a missing connection would.
+        static bool reported = false;
+        if (!reported) log::write("ads: no [ad_service] base_url; each ad kind keeps its defaults");
+        reported = true;
+        auto r = std::make_shared<net::HttpResponse>();
+        r->done = true;
+        r->error = "no ad service address";
+        return r;
+    }
+    const net::HttpClient::Fields form{
+        {"id", deviceId}, {"AppId", appid},     {"appver", versionName}, {"osver", osVersion},
+        {"model", model}, {"appname", appname}, {"language", language}};
+    return net::http_client().post_form(base + path, form);
 }
 
-void AdEngine::fullAd() {
-    if (!net::internet_reachable()) return;
-    OnInterLoadingAd.raise();
-    if (fulladPriority.empty()) return;
-    if (fulladType == 1) {
-        rewardedAd = false;
-        fullAdPriorityIndex = 0;
-        fullAdId = fulladPriority.front();
-        request_interstitial();
-    } else if (fulladType == 2) {
-        rewardedAd = false;
-        interstitial_video();
+void AdEngine::FetchBannerDetail() {
+    start_routine("WaitForRequestBanner", WaitForRequest(AdKind::banner, post("/sdk/banner.aspx")));
+}
+
+void AdEngine::FetchIntertetialDetail() {
+    start_routine("WaitForRequestIntertetial",
+                  WaitForRequest(AdKind::interstitial, post("/sdk/inter.aspx")));
+}
+
+void AdEngine::FetchVideoAddDetail() {
+    start_routine("WaitForRequestVideo",
+                  WaitForRequest(AdKind::rewarded, post("/sdk/reward.aspx")));
+}
+
+Routine AdEngine::WaitForRequest(AdKind kind, std::shared_ptr<const net::HttpResponse> response) {
+    // The reply is handled in a frame after the one that sent the request.
+    do {
+        co_await next_frame();
+    } while (!response->done);
+    std::vector<std::int32_t>& list = kind == AdKind::banner         ? bannerPriority
+                                      : kind == AdKind::interstitial ? fulladPriority
+                                                                     : videoadPriority;
+    if (response->ok) {
+        apply_ad_reply(kind, response->body, list, fulladType);
+    }
+    switch (kind) {
+        case AdKind::banner:
+            initializebannerSdk();
+            break;
+        case AdKind::interstitial:
+            initializefulladSdk();
+            break;
+        case AdKind::rewarded:
+            initializevideoadSdk();
+            break;
     }
 }
 
-void AdEngine::request_interstitial() {
-    // Networks U (3), A (4) and F (6) would load here and answer later; one that is not ready,
-    // or an id outside them, ends the attempt, and no further network is tried.
-    if (!network_ready(fullAdId)) return;
+// ---- Network choice -----------------------------------------------------------------------
+
+bool AdEngine::network_u_ready() {
+    return AdsManager::initialized();
 }
 
-void AdEngine::interstitial_video() {
-    if (!net::internet_reachable()) return;
-    if (videoadPriority.size() < 2) return;
-    rewardedAd = false;
-    videoAdPriorityIndex = 0;
-    rewardAdId = videoadPriority.front();
-    OnLoadingAd.raise();
-    request_video();
+bool AdEngine::network_f_ready() {
+    return adsdk::current().network_f().is_initialized();
 }
 
-void AdEngine::videoAd() {
-    if (!net::internet_reachable()) {
-        OnSorryPrompt.raise();
+void AdEngine::removeExtraBanId() {
+    remove_not_allowed(bannerPriority, BannersdkArray);
+}
+void AdEngine::removeExtraFullId() {
+    remove_not_allowed(fulladPriority, FullsdkArray);
+}
+void AdEngine::removeExtraVideoId() {
+    remove_not_allowed(videoadPriority, RewardedsdkArray);
+}
+
+void AdEngine::initializebannerSdk() {
+    if (bannerPriority.empty()) {
+        bannerId = kNetworkU;
         return;
     }
-    if (videoadPriority.empty()) return;
-    rewardedAd = true;
-    videoAdPriorityIndex = 0;
-    rewardAdId = videoadPriority.front();
-    OnLoadingAd.raise();
-    request_video();
+    removeExtraBanId();
+    if (bannerPriorityIndex >= 0 &&
+        bannerPriorityIndex < static_cast<std::int32_t>(bannerPriority.size())) {
+        bannerId = bannerPriority[static_cast<std::size_t>(bannerPriorityIndex)];
+    }
+    init_banner(bannerId);
 }
 
-void AdEngine::request_video() {
-    // As request_interstitial, for the rewarded placement of the network.
-    if (!network_ready(rewardAdId)) return;
+void AdEngine::init_banner(std::int32_t id) {
+    if (id == kNetworkU) {
+        manager_->initialize();
+    } else if (id == kNetworkF) {
+        if (!network_f_ready()) adsdk::current().network_f().initialize();
+    } else if (id == kNetworkA) {
+        if (!is_netA_Configured) ConfigureAds();
+    }
 }
 
-void register_ads_components(Registry& r) {
-    r.add<AdEngine>("AdEngine")
-        .field("is_banner", &AdEngine::is_banner)
-        .field("bannerPriority", &AdEngine::bannerPriority)
-        .field("fulladPriority", &AdEngine::fulladPriority)
-        .field("videoadPriority", &AdEngine::videoadPriority)
-        .field("fullAdPriorityIndex", &AdEngine::fullAdPriorityIndex)
-        .field("videoAdPriorityIndex", &AdEngine::videoAdPriorityIndex)
-        .field("fullAdId", &AdEngine::fullAdId)
-        .field("rewardAdId", &AdEngine::rewardAdId)
-        .field("fulladType", &AdEngine::fulladType)
-        .field("rewardedAd", &AdEngine::rewardedAd)
-        .op("HideAds", &AdEngine::HideAds)
-        .op("UnHideAds", &AdEngine::UnHideAds)
-        .op("fullAd", &AdEngine::fullAd)
-        .op("videoAd", &AdEngine::videoAd);
+namespace {
+
+// The shared steps of the interstitial and rewarded initialisations.
+void ready_listed(std::vector<std::int32_t>& list, std::int32_t index, std::int32_t& chosen,
+                  AdsManager& manager, const std::function<void()>& configure_a) {
+    if (holds(list, AdEngine::kNetworkA) && !AdEngine::is_netA_Configured) configure_a();
+    if (holds(list, AdEngine::kNetworkF) && !adsdk::current().network_f().is_initialized())
+        adsdk::current().network_f().initialize();
+    if (holds(list, AdEngine::kNetworkU)) manager.initialize();
+    if (index >= 0 && index < static_cast<std::int32_t>(list.size()))
+        chosen = list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void AdEngine::initializefulladSdk() {
+    if (fulladPriority.empty()) {
+        fullAdId = kNetworkU;
+        return;
+    }
+    removeExtraFullId();
+    ready_listed(fulladPriority, fullAdPriorityIndex, fullAdId, *manager_,
+                 [this] { ConfigureAds(); });
+}
+
+void AdEngine::initializevideoadSdk() {
+    if (videoadPriority.empty()) {
+        rewardAdId = kNetworkU;
+        return;
+    }
+    removeExtraVideoId();
+    ready_listed(videoadPriority, videoAdPriorityIndex, rewardAdId, *manager_,
+                 [this] { ConfigureAds(); });
+}
+
+void AdEngine::subscribe_network_a() {
+    adsdk::AEvents events;
+    const Handle<AdEngine> h = self();
+    events.configuration_completed = [h](const std::vector<std::string>& zones) {
+        if (AdEngine* ads = h.get()) ads->configuration_completed(zones);
+    };
+    events.request_filled = [h](std::shared_ptr<adsdk::AAd> ad) {
+        if (AdEngine* ads = h.get()) ads->request_filled(std::move(ad));
+    };
+    events.request_failed = [h](const std::string& zone_id) {
+        if (AdEngine* ads = h.get()) ads->request_failed(zone_id);
+    };
+    events.banner_loaded = [h](std::shared_ptr<adsdk::ABannerView> view) {
+        if (AdEngine* ads = h.get()) ads->banners_a_.push_back(std::move(view));
+    };
+    events.banner_failed = [h](const std::string&) {
+        if (AdEngine* ads = h.get()) ads->Banner_load_failed();
+    };
+    events.reward_granted = [h](bool, const std::string&, int) {
+        if (AdEngine* ads = h.get()) ads->grant_reward();
+    };
+    a_events_ = adsdk::current().network_a().subscribe(std::move(events));
+}
+
+void AdEngine::ConfigureAds() {
+    adsdk::NetworkA& a = adsdk::current().network_a();
+    // Consent only once the player has seen and accepted the privacy notice; nothing about the
+    // player goes with the requests.
+    adsdk::AOptions options;
+    options.gdpr_required = true;
+    options.gdpr_consent = privacy_accepted() ? "1" : "0";
+    options.orientation_all = true;
+    a.configure(
+        Constants::AppID(), options,
+        {Constants::InterstitialZoneID(), Constants::AdViewZoneID(), Constants::CurrencyZoneID()});
+}
+
+void AdEngine::configuration_completed(const std::vector<std::string>& zones) {
+    if (zones.empty() || is_netA_Configured) return;
+    is_netA_Configured = true;
+    if (is_banner) UnHideAds();
+}
+
+void AdEngine::request_filled(std::shared_ptr<adsdk::AAd> ad) {
+    if (!ad) return;
+    if (!ad->zone_id.empty() && ad->zone_id == Constants::InterstitialZoneID()) {
+        Ad_interstitial = std::move(ad);
+        showAfterResponse(true);
+    } else if (!ad->zone_id.empty() && ad->zone_id == Constants::CurrencyZoneID()) {
+        Ad = std::move(ad);
+        showVideoAfterResponse(true);
+    }
+}
+
+void AdEngine::request_failed(const std::string& zone_id) {
+    if (netAReqFail) return;
+    // Marked before the chain moves on, so that a network-A request the chain makes next
+    // (which clears the mark) hears its own failure.
+    netAReqFail = true;
+    if (zone_id == Constants::CurrencyZoneID()) {
+        showVideoAfterResponse(false);
+    } else if (zone_id == Constants::InterstitialZoneID()) {
+        showAfterResponse(false);
+    }
 }
 
 }  // namespace brimwell

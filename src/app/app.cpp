@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include "platform/adsdk/ad_pump.h"
+#include "platform/adsdk/house_ads.h"
+#include "platform/adsdk/scripted_ads.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
@@ -57,8 +60,13 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     picture.fullscreen = options_.fullscreen;
     picture.data_dir = options_.data_dir;
     if (auto font = settings_.get("render.font")) picture.font_path = *font;
+    // The desktop's ad networks serve house ads once their settings are filled in.
+    house_ads_ = std::make_unique<adsdk::HouseAds>(options_.data_dir);
+    adsdk::install(house_ads_.get());
+    if (house_ads_->overlay() != nullptr) overlays_.add(house_ads_->overlay());
+    if (host_) overlays_.add(&host_->overlay());
     picture_ = RenderSystem::create(picture);
-    if (picture_ && host_) picture_->set_overlay(&host_->overlay());
+    if (picture_) picture_->set_overlay(&overlays_);
     // Sound only where a player hears it: never in headless runs.
     if (!options_.headless) {
         sound_ = AudioOutput::open();
@@ -80,6 +88,7 @@ App::~App() {
     audio::install(nullptr);
     sound_.reset();
     picture_.reset();
+    adsdk::install(nullptr);
     net::set_http_client(nullptr);
     http_.reset();
     host::set_device_sources({});
@@ -127,8 +136,9 @@ void App::make_engine() {
     config.seed = options_.seed;
     config.services = services_;
     engine_ = std::make_unique<Engine>(std::move(config));
-    // The order of their turns within a frame: input, the HTTP transfers, physics, animations,
-    // the picture.
+    // The order of their turns within a frame: the ad networks' answers, input, the HTTP
+    // transfers, physics, animations, the picture.
+    engine_->add_system(std::make_unique<adsdk::AdPump>());
     engine_->add_system(std::make_unique<Input>());
     engine_->add_system(std::make_unique<HttpPoll>());
     engine_->add_system(std::make_unique<PhysicsWorld>(game_physics()));
@@ -144,6 +154,12 @@ void App::load_player_options() {
     const PlayerOptions options = PlayerOptions::load(file);
     player_options::install(options, file);
     audio::apply(options.sound, options.volume);
+}
+
+adsdk::ScriptedAds& App::use_scripted_ads() {
+    if (!scripted_ads_) scripted_ads_ = std::make_unique<adsdk::ScriptedAds>();
+    adsdk::install(scripted_ads_.get());
+    return *scripted_ads_;
 }
 
 bool App::start(std::string_view scene) {

@@ -11,11 +11,16 @@
 #include <string_view>
 
 #include "platform/engine/engine.h"
+#include "platform/render/overlay_stack.h"
 #include "platform/settings/settings.h"
 
 namespace brimwell {
 
 class AudioOutput;
+namespace adsdk {
+class HouseAds;
+class ScriptedAds;
+}  // namespace adsdk
 class DesktopHost;
 class FrameMeter;
 class HostActivity;
@@ -70,6 +75,10 @@ class App {
     DesktopHost* desktop_host() { return host_.get(); }
     const Registry& registry() const { return registry_; }
     const AppOptions& options() const { return options_; }
+    // The desktop's house ad networks, the ones the game uses unless a test swapped them.
+    adsdk::HouseAds& house_ads() { return *house_ads_; }
+    // Puts scripted ad networks in place of the house ones (made on first use) and returns them.
+    adsdk::ScriptedAds& use_scripted_ads();
 
   private:
     // Puts the host the game's calls reach behind them (see AppOptions::host).
@@ -84,6 +93,10 @@ class App {
     Settings settings_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<adsdk::HouseAds> house_ads_;
+    std::unique_ptr<adsdk::ScriptedAds> scripted_ads_;
+    // Above the picture: the house ads, and the desktop host's screens over them.
+    OverlayStack overlays_;
     std::unique_ptr<net::HttpClient> http_;
     std::unique_ptr<HostActivity> app_host_;  // the Android app's activity, through JNI
     std::unique_ptr<RenderSystem> picture_;

@@ -20,8 +20,9 @@ FrameMeter::FrameMeter(const std::filesystem::path& stats_file, RenderSystem* pi
         log::write("Error cannot write the frame stats to " + stats_file_.string());
         return;
     }
-    std::fputs("frame physics_ms scripts_ms drawing_ms present_ms waiting_ms grains bodies\n",
-               out_);
+    std::fputs(
+        "frame physics_ms scripts_ms drawing_ms present_ms waiting_ms grains bodies box2d_ms\n",
+        out_);
 }
 
 FrameMeter::~FrameMeter() {
@@ -40,6 +41,7 @@ void FrameMeter::begin_frame(Engine& engine) {
     current_ = {};
     current_.frame = engine.clock().frame_count;
     begin_ = physics_end_ = now;
+    if (auto* physics = engine.system<PhysicsWorld>()) box2d_before_ = physics->box2d_ms();
 }
 
 void FrameMeter::physics_step(Engine&, float) {
@@ -60,16 +62,19 @@ void FrameMeter::render(Engine& engine) {
                                : 0.0;
     current_.drawing_ms = std::max(0.0, ms(scripts_end_, drawing_end_) - present);
     current_.present_ms = present;
-    if (auto* physics = engine.system<PhysicsWorld>()) current_.bodies = physics->body_count();
+    if (auto* physics = engine.system<PhysicsWorld>()) {
+        current_.bodies = physics->body_count();
+        current_.box2d_ms = physics->box2d_ms() - box2d_before_;
+    }
     current_.grains = live_grains(engine);
 }
 
 void FrameMeter::finish_frame(Engine&) {
     last_ = current_;
     if (out_ != nullptr) {
-        std::fprintf(out_, "%ld %.3f %.3f %.3f %.3f %.3f %d %d\n", last_.frame, last_.physics_ms,
-                     last_.scripts_ms, last_.drawing_ms, last_.present_ms, last_.waiting_ms,
-                     last_.grains, last_.bodies);
+        std::fprintf(out_, "%ld %.3f %.3f %.3f %.3f %.3f %d %d %.3f\n", last_.frame,
+                     last_.physics_ms, last_.scripts_ms, last_.drawing_ms, last_.present_ms,
+                     last_.waiting_ms, last_.grains, last_.bodies, last_.box2d_ms);
     }
     sum_.physics_ms += last_.physics_ms;
     sum_.scripts_ms += last_.scripts_ms;

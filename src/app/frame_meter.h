@@ -23,6 +23,8 @@ class RenderSystem;
 struct FrameFigures {
     long frame = 0;
     double physics_ms = 0, scripts_ms = 0, drawing_ms = 0, present_ms = 0, waiting_ms = 0;
+    // The part of physics_ms that Box2D's own step took, as Box2D times it.
+    double box2d_ms = 0;
     int grains = 0, bodies = 0;
     double total_ms() const {
         return physics_ms + scripts_ms + drawing_ms + present_ms + waiting_ms;
@@ -71,6 +73,7 @@ class FrameMeter : public EngineSystem, public ScreenOverlay {
     FrameFigures current_, last_, average_, sum_;
     int summed_ = 0;
     Clock::time_point window_start_;
+    double box2d_before_ = 0;
 };
 
 }  // namespace brimwell

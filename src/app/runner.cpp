@@ -13,6 +13,8 @@
 #include "level/sugar_emitter.h"
 #include "level/sugar_maker.h"
 #include "menu/array_prefs.h"
+#include "platform/adsdk/house_ads.h"
+#include "platform/adsdk/scripted_ads.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_data.h"
 #include "platform/input/input.h"
@@ -21,6 +23,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderers.h"
+#include "platform/render/ui_root_name.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
@@ -313,6 +316,29 @@ class Runner {
             net::set_internet_override(value == "true");
             return;
         }
+        if (name == "ads.network") {
+            // The ad networks: the desktop's house ads or scripted ones (set before `start`).
+            if (value == "scripted") {
+                scripted_ = &app_.use_scripted_ads();
+            } else if (value == "house") {
+                adsdk::install(&app_.house_ads());
+                scripted_ = nullptr;
+            } else {
+                throw ScriptError{"ads.network takes scripted or house, got " + value};
+            }
+            return;
+        }
+        if (name == "ads.calls") {
+            if (value != "clear") throw ScriptError{"ads.calls takes clear, got " + value};
+            scripted().clear_calls();
+            return;
+        }
+        if (name.rfind("ads.", 0) == 0) {
+            if (!scripted().set(name.substr(4), value)) {
+                throw ScriptError{"no scripted ad answer " + name + " taking " + value};
+            }
+            return;
+        }
         if (name.rfind("settings.", 0) == 0) {
             if (!app_.settings().set(name.substr(9), value)) {
                 throw ScriptError{"unknown setting or bad value: " + name};
@@ -320,6 +346,11 @@ class Runner {
             return;
         }
         throw ScriptError{"no class-wide value or setting named " + name};
+    }
+
+    adsdk::ScriptedAds& scripted() {
+        if (scripted_ == nullptr) throw ScriptError{"set ads.network scripted first"};
+        return *scripted_;
     }
 
     Input& pointer() {
@@ -347,7 +378,7 @@ class Runner {
     Vec2 object_pixel(GameObject& o) {
         bool in_ui = false;
         for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
-            in_ui = in_ui || p->name() == "UI Root";
+            in_ui = in_ui || is_ui_root_name(p->name());
         }
         if (in_ui) {
             for (Camera* c : engine().all_components<Camera>()) {
@@ -378,6 +409,23 @@ class Runner {
         if (w == "log") return log::last_line();
         if (w == "quit") return engine().quit_requested() ? "true" : "false";
         if (w == "platform.internet") return net::internet_reachable() ? "true" : "false";
+        if (w == "ads.calls") {
+            // Every call the game made on the scripted networks, oldest first.
+            std::string all;
+            for (const std::string& c : scripted().calls())
+                all += (all.empty() ? "" : "; ") + c;
+            return all.empty() ? "none" : all;
+        }
+        if (w == "ads.shown") {
+            // What the house ads show now: none, banner, interstitial, video (banner last).
+            const adsdk::HouseOverlay* o = app_.house_ads().overlay();
+            std::string shown;
+            if (o != nullptr && o->interstitial_shown()) shown += "interstitial ";
+            if (o != nullptr && o->video_shown()) shown += "video ";
+            if (o != nullptr && o->banner_shown()) shown += "banner ";
+            if (!shown.empty()) shown.pop_back();
+            return shown.empty() ? "none" : shown;
+        }
         if (w == "grains") return std::to_string(live_grains(engine()));
         if (w == "count") return std::to_string(engine().count_components(arg));
         if (w == "pref") {
@@ -493,6 +541,7 @@ class Runner {
 
     App& app_;
     std::ostream& out_;
+    adsdk::ScriptedAds* scripted_ = nullptr;
 };
 
 }  // namespace

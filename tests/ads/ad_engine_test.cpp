@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/ad_engine.h"
+#include "ads/ads_test_support.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/services.h"
@@ -21,39 +22,8 @@ using Ids = std::vector<std::int32_t>;
 using Raised = std::vector<std::string>;
 
 const Registry& registry() {
-    static const Registry r = [] {
-        Registry reg;
-        register_ads_components(reg);
-        return reg;
-    }();
-    return r;
+    return ads_registry();
 }
-
-// Every notification, recorded by name in the order raised.
-struct Recorder {
-    struct Hook {
-        Notification* notification;
-        Notification::Token token;
-    };
-    Raised raised;
-    std::vector<Hook> hooks;
-
-    Recorder() {
-        listen(AdEngine::OnInterLoadingAd, "OnInterLoadingAd");
-        listen(AdEngine::OnInterAdLoaded, "OnInterAdLoaded");
-        listen(AdEngine::OnLoadingAd, "OnLoadingAd");
-        listen(AdEngine::OnAdLoaded, "OnAdLoaded");
-        listen(AdEngine::OnSorryPrompt, "OnSorryPrompt");
-    }
-    ~Recorder() {
-        for (const Hook& h : hooks)
-            h.notification->remove(h.token);
-    }
-    void listen(Notification& n, std::string name) {
-        hooks.push_back({&n, n.add([this, name] { raised.push_back(name); })});
-    }
-    Raised take() { return std::exchange(raised, {}); }
-};
 
 class AdEngineTest : public ::testing::Test {
   protected:

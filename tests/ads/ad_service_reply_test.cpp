@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,14 @@ struct ReplyCase {
     std::vector<std::int32_t> list;  // the kind's list afterwards
     std::int32_t form;               // fulladType afterwards
 };
+
+// How a case reads in the test's name and in a failure: its kind and its body.
+void PrintTo(const ReplyCase& c, std::ostream* out) {
+    *out << (c.kind == AdKind::banner         ? "banner"
+             : c.kind == AdKind::interstitial ? "interstitial"
+                                              : "rewarded")
+         << " \"" << c.body << "\"";
+}
 
 // Every case starts from the list {9, 8} and the form 7, so that "unchanged" is visible.
 const std::vector<std::int32_t> kBefore{9, 8};

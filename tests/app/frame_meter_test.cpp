@@ -48,14 +48,16 @@ TEST(FrameMeter, WritesOneLineAFrameWithTheGrainsPouringAndNothingHeadlessWithou
     std::ifstream in(dir / "stats.txt");
     std::string header;
     std::getline(in, header);
-    EXPECT_EQ(header, "frame physics_ms scripts_ms drawing_ms present_ms waiting_ms grains bodies");
+    EXPECT_EQ(
+        header,
+        "frame physics_ms scripts_ms drawing_ms present_ms waiting_ms grains bodies box2d_ms");
     std::vector<std::vector<double>> rows;
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         std::vector<double> row;
         for (double v; fields >> v;)
             row.push_back(v);
-        ASSERT_EQ(row.size(), 8u) << line;
+        ASSERT_EQ(row.size(), 9u) << line;
         rows.push_back(row);
     }
     // Every frame but the last (whose waiting ends with the next frame) has its line.
@@ -67,6 +69,9 @@ TEST(FrameMeter, WritesOneLineAFrameWithTheGrainsPouringAndNothingHeadlessWithou
             EXPECT_GE(rows[i][c], 0) << "column " << c;
         // Headless, nothing is presented to a window.
         EXPECT_EQ(rows[i][4], 0);
+        // Box2D's step is part of the physics.
+        EXPECT_GE(rows[i][8], 0);
+        EXPECT_LE(rows[i][8], rows[i][1] + 0.01);
     }
     // Five seconds into a level the pipe has been pouring: grains live, each a body.
     EXPECT_GT(rows.back()[6], 5);

@@ -54,7 +54,8 @@ std::string language_of_locale(const std::string& locale) {
     std::string code = locale.substr(0, locale.find_first_of("_.@-"));
     std::transform(code.begin(), code.end(), code.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (code.empty() || code == "c" || code == "posix") return "";
+    // No locale, or the C library's own, names no language: the platform's "Unknown".
+    if (code.empty() || code == "c" || code == "posix") return "Unknown";
     static const std::map<std::string, std::string> kNames = {
         {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},
         {"be", "Belarusian"},    {"bg", "Bulgarian"},     {"ca", "Catalan"},
@@ -79,25 +80,11 @@ std::string language_of_locale(const std::string& locale) {
 
 DeviceDetails read_device_details(const DeviceSources& sources) {
     DeviceDetails d;
-    // Each step returns when its detail cannot be read: the later ones stay empty.
-    if (sources.records == nullptr) return d;
-    try {
-        d.deviceId = sources.records->device_id();
-    } catch (const std::exception& e) {
-        log::write(std::string("Error ") + e.what());
-        return d;
-    }
+    // In the order the phone's reading goes: the version, the language, the system, the
+    // model, the identifier, the product's name. A step that cannot read its detail returns:
+    // the later ones stay empty.
     if (sources.version.empty()) return d;
     d.versionName = sources.version;
-
-    utsname os{};
-    if (uname(&os) != 0) return d;
-    d.osVersion = std::string(os.sysname) + " " + os.release;
-
-    d.model = product_name(sources.product_name);
-    if (d.model.empty()) d.model = "Desktop";
-
-    d.appname = "Brimwell";
 
     // The locale of messages, as the C library chooses it: LC_ALL, then LC_MESSAGES, then LANG.
     const auto env = [&](const char* name) -> std::string {
@@ -110,6 +97,23 @@ DeviceDetails read_device_details(const DeviceSources& sources) {
         if (!locale.empty()) break;
     }
     d.language = language_of_locale(locale);
+
+    utsname os{};
+    if (uname(&os) != 0) return d;
+    d.osVersion = std::string(os.sysname) + " " + os.release;
+
+    d.model = product_name(sources.product_name);
+    if (d.model.empty()) d.model = "Desktop";
+
+    if (sources.records == nullptr) return d;
+    try {
+        d.deviceId = sources.records->device_id();
+    } catch (const std::exception& e) {
+        log::write(std::string("Error ") + e.what());
+        return d;
+    }
+
+    d.appname = "Brimwell";
     return d;
 }
 

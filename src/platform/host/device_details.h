@@ -31,14 +31,15 @@ struct DeviceSources {
 };
 void set_device_sources(DeviceSources sources);
 
-// Reads the details in the order the ad engine asks for them; a detail that cannot be read stays
-// empty and the reading stops there. Never throws. The first form reads the sources the app set.
+// Reads the details in the phone's order (version, language, system, model, identifier, product
+// name); a detail that cannot be read stays empty and the reading stops there. Never throws.
+// The first form reads the sources the app set.
 DeviceDetails read_device_details();
 DeviceDetails read_device_details(const DeviceSources& sources);
 
 // The English name of the language of a locale value ("fr_FR.UTF-8" gives "French"), as the
-// platform's language list spells it; "Unknown" for a language outside it, "" for no locale
-// ("", "C", "POSIX").
+// platform's language list spells it; "Unknown" for a language outside it and for a locale
+// that names none ("", "C", "POSIX").
 std::string language_of_locale(const std::string& locale);
 
 }  // namespace brimwell::host

@@ -82,7 +82,7 @@ void Input::begin_frame(Engine& engine) {
 bool Input::give_to_overlay(Engine& engine) {
     const RenderSystem* picture = engine.system<RenderSystem>();
     ScreenOverlay* overlay = picture != nullptr ? picture->overlay() : nullptr;
-    const bool shown = overlay != nullptr && overlay->shown();
+    const bool shown = overlay != nullptr && overlay->takes_input();
     if (shown && back_this_frame_) {
         back_this_frame_ = false;
         overlay->back();

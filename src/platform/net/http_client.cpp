@@ -41,29 +41,36 @@ bool is_loopback_host(const std::string& host) {
     return false;
 }
 
-// Why `url` may not be fetched ("" when it may): only https, or http to a loopback host.
-std::string refusal(const std::string& url) {
+// What the address check found: why `url` may not be fetched ("" when it may: https, or http
+// to a loopback host), and whether its host is a loopback one.
+struct AddressCheck {
+    std::string refused;
+    bool loopback = false;
+};
+
+AddressCheck check_address(const std::string& url) {
     CURLU* parsed = curl_url();
-    if (parsed == nullptr) return "out of memory";
-    std::string why;
+    if (parsed == nullptr) return {"out of memory"};
+    AddressCheck check;
     char* scheme = nullptr;
     char* host = nullptr;
     if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-        why = "not a valid address";
+        check.refused = "not a valid address";
     } else if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
                curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
-        why = "an address without a scheme or a host";
-    } else if (lower(scheme) == "https") {
-        why = "";
-    } else if (lower(scheme) == "http") {
-        if (!is_loopback_host(host)) why = "plain http is only allowed to a loopback host";
+        check.refused = "an address without a scheme or a host";
     } else {
-        why = std::string("scheme \"") + scheme + "\" is not https";
+        check.loopback = is_loopback_host(host);
+        if (lower(scheme) == "http") {
+            if (!check.loopback) check.refused = "plain http is only allowed to a loopback host";
+        } else if (lower(scheme) != "https") {
+            check.refused = std::string("scheme \"") + scheme + "\" is not https";
+        }
     }
     curl_free(scheme);
     curl_free(host);
     curl_url_cleanup(parsed);
-    return why;
+    return check;
 }
 
 }  // namespace
@@ -97,10 +104,10 @@ struct HttpClient::Impl {
 
     std::shared_ptr<const HttpResponse> start(const std::string& url, const std::string* form) {
         auto response = std::make_shared<HttpResponse>();
-        const std::string why = refusal(url);
-        if (!why.empty()) {
+        const AddressCheck address = check_address(url);
+        if (!address.refused.empty()) {
             response->done = true;
-            response->error = "refused " + url + ": " + why;
+            response->error = "refused " + url + ": " + address.refused;
             log::write("http: " + response->error);
             return response;
         }
@@ -118,6 +125,8 @@ struct HttpClient::Impl {
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        // A proxy of the environment cannot reach this machine's loopback.
+        if (address.loopback) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!options.ca_file.empty()) {

@@ -24,6 +24,11 @@ FontSet::FontSet(const std::string& font_path) {
         return;
     }
     ttf_ready_ = true;
+    fallback_regular_ = first_existing({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                        "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc"});
+    fallback_bold_ = first_existing({"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+                                     "/usr/share/fonts/noto-cjk/NotoSansCJK-Bold.ttc"});
+    if (fallback_bold_.empty()) fallback_bold_ = fallback_regular_;
     if (!font_path.empty()) {
         std::error_code error;
         if (std::filesystem::is_regular_file(font_path, error)) {
@@ -56,6 +61,8 @@ FontSet::FontSet(const std::string& font_path) {
 FontSet::~FontSet() {
     for (auto& [key, font] : open_)
         TTF_CloseFont(font);
+    for (auto& [key, font] : open_fallback_)
+        if (font != nullptr) TTF_CloseFont(font);
     if (ttf_ready_) TTF_Quit();
 }
 
@@ -64,16 +71,32 @@ TTF_Font* FontSet::get(bool bold, int pixels) {
     if (pixels < 1) pixels = 1;
     const auto key = std::make_pair(bold, pixels);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
-    const std::string& path = bold ? bold_ : regular_;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
+    TTF_Font* font = open(bold ? bold_ : regular_, bold, pixels, synthetic_bold_);
+    if (font != nullptr) open_[key] = font;
+    return font;
+}
+
+TTF_Font* FontSet::fallback(bool bold, int pixels) {
+    if (fallback_regular_.empty() || !ttf_ready_) return nullptr;
+    if (pixels < 1) pixels = 1;
+    const auto key = std::make_pair(bold, pixels);
+    if (auto it = open_fallback_.find(key); it != open_fallback_.end()) return it->second;
+    // A missing bold face is drawn in the regular one's bold style.
+    const bool synthetic = bold && fallback_bold_ == fallback_regular_;
+    return open_fallback_[key] =
+               open(bold ? fallback_bold_ : fallback_regular_, bold, pixels, synthetic);
+}
+
+TTF_Font* FontSet::open(const std::string& path, bool bold, int pixels, bool synthetic) {
+    // Index 0 of a collection (.ttc) is its first face.
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixels, 0);
     if (font == nullptr) {
         if (!reported_) log::write("render: cannot open the font " + path + ": " + TTF_GetError());
         reported_ = true;
         return nullptr;
     }
-    if (bold && synthetic_bold_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (bold && synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    open_[key] = font;
     return font;
 }
 

@@ -23,10 +23,17 @@ class FontSet {
 
     // The face at `pixels` em height (at least 1), or nullptr when no font could be opened.
     TTF_Font* get(bool bold, int pixels);
+    // The face that draws the letters the main one lacks (Japanese, Korean, Chinese): Noto Sans
+    // CJK from fonts-noto-cjk, which also covers Cyrillic; nullptr when it is not installed.
+    TTF_Font* fallback(bool bold, int pixels);
     bool available() const { return !regular_.empty(); }
 
   private:
+    TTF_Font* open(const std::string& path, bool bold, int pixels, bool synthetic);
+
     std::string regular_, bold_;
+    std::string fallback_regular_, fallback_bold_;
+    std::map<std::pair<bool, int>, TTF_Font*> open_fallback_;
     bool synthetic_bold_ = false;  // one given font: bold is the font's own bold style
     bool ttf_ready_ = false;
     std::map<std::pair<bool, int>, TTF_Font*> open_;

@@ -34,6 +34,7 @@ GlyphCache::Face* GlyphCache::face(bool bold, int size) {
     if (it != faces_.end()) return it->second.font ? &it->second : nullptr;
     Face f;
     f.font = fonts_.get(bold, size);
+    if (f.font != nullptr) f.fallback = fonts_.fallback(bold, size);
     if (f.font != nullptr) {
         f.ascent = static_cast<float>(TTF_FontAscent(f.font));
         int minx, maxx, miny, maxy, advance;
@@ -49,14 +50,20 @@ const GlyphCache::Glyph& GlyphCache::glyph(Face& face, std::uint32_t cp) {
     auto it = face.glyphs.find(cp);
     if (it != face.glyphs.end()) return it->second;
     Glyph g;
+    TTF_Font* font = face.font;
+    if (!TTF_GlyphIsProvided32(font, cp) && face.fallback != nullptr &&
+        TTF_GlyphIsProvided32(face.fallback, cp)) {
+        font = face.fallback;
+        g.fallback = true;
+    }
+    g.ascent = font == face.font ? face.ascent : static_cast<float>(TTF_FontAscent(font));
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphIsProvided32(face.font, cp) &&
-        TTF_GlyphMetrics32(face.font, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+    if (TTF_GlyphIsProvided32(font, cp) &&
+        TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
         g.advance = static_cast<float>(advance);
-        TTF_SetFontOutline(face.font, 0);
+        TTF_SetFontOutline(font, 0);
         if (maxx > minx) {
-            SDL_Surface* s =
-                TTF_RenderGlyph32_Blended(face.font, cp, SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
             if (s != nullptr) {
                 SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
                 SDL_FreeSurface(s);
@@ -100,12 +107,14 @@ void GlyphCache::layout(std::string_view text, float pixels, bool bold, TextLayo
     std::uint32_t prev = 0;
     for (std::size_t i = 0; i < text.size();) {
         const std::uint32_t cp = next_codepoint(text, i);
-        if (prev != 0) pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f->font, prev, cp));
         const Glyph& g = glyph(*f, cp);
+        // Kerning only between two letters of the main face.
+        if (prev != 0 && !g.fallback)
+            pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f->font, prev, cp));
         if (g.region)
-            out.glyphs.push_back({pen + g.offset_x, -f->ascent, float(g.w), float(g.h), *g.region});
+            out.glyphs.push_back({pen + g.offset_x, -g.ascent, float(g.w), float(g.h), *g.region});
         pen += g.advance;
-        prev = cp;
+        prev = g.fallback ? 0 : cp;
     }
     out.width = pen;
 }

@@ -36,7 +36,8 @@ class GlyphCache {
     GlyphCache(Atlas& atlas, FontSet& fonts) : atlas_(atlas), fonts_(fonts) {}
 
     // Lays out one line of UTF-8 text at an em height of `pixels`. Letters the font lacks
-    // are skipped. Fills `out` (reused between calls to save allocations).
+    // come from the fallback face; letters neither has are skipped. Fills `out` (reused between
+    // calls to save allocations).
     void layout(std::string_view text, float pixels, bool bold, TextLayout& out);
     // The width and height of the line at an em height of `pixels`.
     Vec2 measure(std::string_view text, float pixels, bool bold);
@@ -46,10 +47,13 @@ class GlyphCache {
         std::optional<AtlasRegion> region;
         float offset_x = 0;  // the picture's left edge from the pen
         float advance = 0;
+        float ascent = 0;       // the drawing font's ascent: the picture's top above the baseline
+        bool fallback = false;  // drawn by the fallback face
         int w = 0, h = 0;
     };
     struct Face {
         TTF_Font* font = nullptr;
+        TTF_Font* fallback = nullptr;  // for letters `font` lacks; may be nullptr
         float ascent = 0, cap = 0;
         std::map<std::uint32_t, Glyph> glyphs;
     };

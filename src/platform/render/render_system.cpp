@@ -21,6 +21,7 @@
 #include "platform/render/screen_overlay.h"
 #include "platform/render/sprite_catalogue.h"
 #include "platform/render/sprite_textures.h"
+#include "platform/render/ui_root_name.h"
 
 namespace brimwell {
 namespace {
@@ -45,7 +46,7 @@ Raster line_profile(int border, float edge) {
 
 bool under_ui_root(const GameObject& object) {
     for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
-        if (o->name() == "UI Root") return true;
+        if (is_ui_root_name(o->name())) return true;
     }
     return false;
 }

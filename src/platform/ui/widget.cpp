@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/render_system.h"
+#include "platform/render/ui_root_name.h"
 #include "platform/ui/panel.h"
 
 namespace brimwell {
@@ -50,7 +51,7 @@ DrawKey ui_draw_key(const GameObject& object, std::int32_t depth) {
 
 bool under_ui_root(const GameObject& object) {
     for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
-        if (o->name() == kUiRootName) return true;
+        if (is_ui_root_name(o->name())) return true;
     }
     return false;
 }

@@ -18,7 +18,8 @@ class Engine;
 class GameObject;
 class UiPanel;
 
-// The name of the object that holds the UI; UI cameras draw and hit-test only beneath it.
+// The name of the scene's object that holds the UI; UI cameras draw and hit-test only beneath
+// it (or beneath another UI root, see is_ui_root_name).
 inline constexpr const char* kUiRootName = "UI Root";
 
 // Each channel of the colour clamped to 0..1; NaN reads 0.

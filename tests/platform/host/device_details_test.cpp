@@ -97,26 +97,31 @@ TEST_F(DeviceDetailsTest, ModelIsDesktopWithoutAProductName) {
 // The first detail that cannot be read ends the reading: it and every later one stay empty.
 TEST_F(DeviceDetailsTest, ReadingStopsAtTheFirstDetailItCannotRead) {
     const auto records = HostRecords::open(file);
-    host::DeviceSources no_records;
-    no_records.version = "0.1.0";
-    no_records.environment = env_of({{"LANG", "en_GB.UTF-8"}});
-    const host::DeviceDetails a = host::read_device_details(no_records);
+    host::DeviceSources no_version;
+    no_version.records = records.get();
+    no_version.environment = env_of({{"LANG", "en_GB.UTF-8"}});
+    const host::DeviceDetails a = host::read_device_details(no_version);
     EXPECT_EQ(a.deviceId + a.versionName + a.osVersion + a.model + a.appname + a.language, "");
 
-    host::DeviceSources no_version = no_records;
-    no_version.records = records.get();
-    no_version.version = "";
-    const host::DeviceDetails b = host::read_device_details(no_version);
-    EXPECT_EQ(b.deviceId.size(), 32u);
-    EXPECT_EQ(b.versionName + b.osVersion + b.model + b.appname + b.language, "");
+    // The identifier comes after the version, the language, the system and the model.
+    host::DeviceSources no_records = no_version;
+    no_records.records = nullptr;
+    no_records.version = "0.1.0";
+    const host::DeviceDetails b = host::read_device_details(no_records);
+    EXPECT_EQ(b.versionName, "0.1.0");
+    EXPECT_EQ(b.language, "English");
+    EXPECT_FALSE(b.osVersion.empty());
+    EXPECT_FALSE(b.model.empty());
+    EXPECT_EQ(b.deviceId + b.appname, "");
 
-    // A locale that names no language leaves the last detail empty, the others read.
+    // A locale that names no language is the platform's "Unknown", not a failure.
     host::DeviceSources c_locale = no_version;
     c_locale.version = "0.1.0";
     c_locale.environment = env_of({{"LANG", "C.UTF-8"}});
     const host::DeviceDetails c = host::read_device_details(c_locale);
+    EXPECT_EQ(c.language, "Unknown");
+    EXPECT_EQ(c.deviceId.size(), 32u);
     EXPECT_EQ(c.appname, "Brimwell");
-    EXPECT_EQ(c.language, "");
 }
 
 TEST(DeviceLanguage, EnglishNameOfTheLocalesLanguage) {
@@ -136,10 +141,10 @@ TEST(DeviceLanguage, EnglishNameOfTheLocalesLanguage) {
         {"zh_TW.UTF-8", "Chinese"},
         {"ES_es", "Spanish"},
         {"sw_KE.UTF-8", "Unknown"},
-        {"C", ""},
-        {"C.UTF-8", ""},
-        {"POSIX", ""},
-        {"", ""},
+        {"C", "Unknown"},
+        {"C.UTF-8", "Unknown"},
+        {"POSIX", "Unknown"},
+        {"", "Unknown"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(host::language_of_locale(c.locale), c.language) << c.locale;
@@ -156,7 +161,7 @@ TEST_F(DeviceDetailsTest, LanguageFollowsTheLocaleVariablesInTheirOrder) {
         {{{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "it_IT"}, {"LANG", "fr_FR"}}, "German"},
         {{{"LC_MESSAGES", "it_IT"}, {"LANG", "fr_FR"}}, "Italian"},
         {{{"LC_ALL", ""}, {"LANG", "fr_FR"}}, "French"},
-        {{}, ""},
+        {{}, "Unknown"},
     };
     for (const auto& c : cases) {
         host::DeviceSources sources;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -163,6 +165,33 @@ TEST_F(HttpClientTest, SilentServiceTimesOut) {
     EXPECT_EQ(client.pending(), 0u);
 }
 
+// The three configuration posts go out in one frame; each answer reaches its own request,
+// whatever order they come back in.
+TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnAnswer) {
+    service().reply("/sdk/banner.aspx", AdReply::text("banner").delayed(1.0));
+    service().reply("/sdk/inter.aspx", AdReply::text("inter").delayed(0.5));
+    service().reply("/sdk/reward.aspx", AdReply::text("reward"));
+    HttpClient client(trusting());
+    const auto banner = client.post_form(service().url() + "/sdk/banner.aspx", {{"k", "b"}});
+    const auto inter = client.post_form(service().url() + "/sdk/inter.aspx", {{"k", "i"}});
+    const auto reward = client.post_form(service().url() + "/sdk/reward.aspx", {{"k", "r"}});
+    EXPECT_EQ(client.pending(), 3u);
+    std::string order;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (order.size() < 3 && std::chrono::steady_clock::now() < end) {
+        client.poll();
+        for (const auto& [r, letter] : {std::pair{banner, 'b'}, {inter, 'i'}, {reward, 'r'}}) {
+            if (r->done && order.find(letter) == std::string::npos) order += letter;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(order, "rib");
+    EXPECT_EQ(banner->body, "banner");
+    EXPECT_EQ(inter->body, "inter");
+    EXPECT_EQ(reward->body, "reward");
+    EXPECT_EQ(client.pending(), 0u);
+}
+
 // A frame polls and goes on: while the service holds its answer, every poll returns with the
 // request still pending, and the answer arrives in a later poll.
 TEST_F(HttpClientTest, PollNeverWaitsForAPendingRequest) {
@@ -252,6 +281,22 @@ TEST_F(HttpClientTest, PlainHttpOnlyToLoopback) {
         ASSERT_EQ(service().requests().size(), 1u);
         EXPECT_EQ(service().requests()[0].server, "plain");
     }
+}
+
+// A proxy set in the environment is not asked to reach this machine's loopback.
+TEST_F(HttpClientTest, LoopbackBypassesTheEnvironmentsProxy) {
+    service().reply("*", AdReply::text("3"));
+    setenv("https_proxy", "http://127.0.0.1:9", 1);  // nothing listens there
+    setenv("http_proxy", "http://127.0.0.1:9", 1);
+    HttpClient client(trusting());
+    const auto secure = client.get(service().url() + "/android/jsads1.aspx");
+    const auto plain = client.get(service().plain_url() + "/android/jsads1.aspx");
+    const bool done = poll_until_done(client, *secure) && poll_until_done(client, *plain);
+    unsetenv("https_proxy");
+    unsetenv("http_proxy");
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(secure->ok) << secure->error;
+    EXPECT_TRUE(plain->ok) << plain->error;
 }
 
 // A client closed with requests in flight ends them, failed, for whoever still holds them.

@@ -261,6 +261,22 @@ TEST_F(FrameTest, TextDrawsDarkLettersAroundItsOriginAsAligned) {
     EXPECT_EQ(dark_pixels(p, 640 + static_cast<int>(m.x * 72) + 4, 0, 1280, 720), 0);
 }
 
+TEST_F(FrameTest, LettersTheMainFontLacksComeFromTheFallbackFace) {
+    // The reward prompt's Japanese, Korean and Russian texts all draw ink, each letter its own.
+    world_camera(5);
+    GameObject& o = engine->create_object("label");
+    TextMesh& t = o.add_component<TextMesh>();
+    t.character_size = 1;
+    t.tint = kBlack;
+    for (const char* text : {"報酬！", "보상!", "Награды!"}) {
+        SCOPED_TRACE(text);
+        t.text = text;
+        EXPECT_GT(dark_pixels(frame(), 0, 0, 1280, 720), 1000);
+        // Each holds two full-width letters or more, one unit each: none was skipped.
+        EXPECT_GT(render->measure_text(text, 1).x, 2);
+    }
+}
+
 TEST_F(FrameTest, TurningAboutYNarrowsByTheCosineAndAboutZTurns) {
     world_camera(5);
     SpriteRenderer& s = sprite("white", {0, 0, 0}, {4, 1}, kRed);  // 288 x 72 pixels

@@ -1,0 +1,17 @@
+// Which objects hold UI: an object named "UI Root", or "UI Root" followed by a space and a
+// word of its own ("UI Root ads"). UI cameras draw and hit-test only beneath one. The second
+// form is for a UI root that outlives its scene: the scene's own finds of "UI Root" never
+// meet it, so they keep finding the scene's own UI.
+#pragma once
+
+#include <string_view>
+
+namespace brimwell {
+
+inline bool is_ui_root_name(std::string_view name) {
+    constexpr std::string_view kRoot = "UI Root";
+    return name == kRoot ||
+           (name.size() > kRoot.size() + 1 && name.starts_with(kRoot) && name[kRoot.size()] == ' ');
+}
+
+}  // namespace brimwell
