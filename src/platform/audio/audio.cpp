@@ -78,7 +78,7 @@ void AudioOutput::set_muted(bool muted) {
     device_->mixer.set_muted(muted);
 }
 
-void AudioOutput::after_update(Engine&) {
+void AudioOutput::end_frame() {
     const int n = landed_;
     landed_ = 0;
     std::lock_guard lock(mutex_);

@@ -29,8 +29,9 @@ class AudioOutput : public EngineSystem {
     void set_muted(bool muted);
     // Counts a grain that landed in this frame.
     void grain_landed() { ++landed_; }
-    // The frame's landed grains become its patter.
-    void after_update(Engine&) override;
+    // The frame's landed grains become its patter (after_update does this every frame).
+    void end_frame();
+    void after_update(Engine&) override { end_frame(); }
 
   private:
     struct Device;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "platform/audio/audio.h"
-#include "platform/engine/engine.h"
 #include "platform/log/log.h"
 
 namespace brimwell {
@@ -23,8 +22,7 @@ TEST(AudioOutput, PlaysThroughTheDummyDeviceAndFallsSilentWithoutOne) {
         audio::play(Sound::Fanfare);
         for (int i = 0; i < 20; ++i)
             audio::grain_landed();
-        Engine engine{EngineConfig{}};
-        out->after_update(engine);
+        out->end_frame();
         SDL_Delay(60);  // the device's thread mixes meanwhile
         EXPECT_EQ(audio::installed(), out.get());
     }
