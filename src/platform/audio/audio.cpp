@@ -22,7 +22,8 @@ constexpr int kRate = 44100;
 
 std::unique_ptr<AudioOutput> AudioOutput::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::write(std::string("Sound: no audio (") + SDL_GetError() + "); playing silently");
+        log::write(std::string("Sound: no audio device (") + SDL_GetError() +
+                   "); playing silently");
         return nullptr;
     }
     auto device = std::make_unique<Device>(SoundBank::synthesise(kRate));
