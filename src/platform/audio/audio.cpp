@@ -16,7 +16,7 @@ struct AudioOutput::Device {
 };
 
 namespace {
-AudioOutput* g_output = nullptr;
+SoundSink* g_output = nullptr;
 constexpr int kRate = 44100;
 }  // namespace
 
@@ -49,7 +49,7 @@ std::unique_ptr<AudioOutput> AudioOutput::open() {
 AudioOutput::AudioOutput(std::unique_ptr<Device> device) : device_(std::move(device)) {}
 
 AudioOutput::~AudioOutput() {
-    if (g_output == this) g_output = nullptr;
+    if (g_output == static_cast<SoundSink*>(this)) g_output = nullptr;
     if (device_ && device_->id != 0) {
         SDL_CloseAudioDevice(device_->id);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -87,10 +87,10 @@ void AudioOutput::end_frame() {
 }
 
 namespace audio {
-void install(AudioOutput* output) {
-    g_output = output;
+void install(SoundSink* sink) {
+    g_output = sink;
 }
-AudioOutput* installed() {
+SoundSink* installed() {
     return g_output;
 }
 void play(Sound s) {
