@@ -9,6 +9,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/render/renderers.h"
+#include "platform/render/sprite_catalogue.h"
 
 namespace brimwell {
 
@@ -38,8 +39,12 @@ void CupLook::show_fill(const Cup& cup, float dt) {
     if (fill == nullptr) return;
     const float h = shown_share_ * fill_height;
     fill->size = {fill_width, h};
-    // The sugar takes the cup's colour (white cups hold white sugar).
-    fill->tint = {cup.m_color.r, cup.m_color.g, cup.m_color.b, h > 0.01f ? 0.92f : 0.0f};
+    // The sugar takes a light shade of the cup's colour as drawn (white cups hold white
+    // sugar), so that it stands out against the cup's own colour.
+    Color c = cup.m_color;
+    if (RenderSystem* render = engine().system<RenderSystem>()) c = render->catalogue().shown(c);
+    auto light = [](float v) { return 0.45f * v + 0.55f; };
+    fill->tint = {light(c.r), light(c.g), light(c.b), h > 0.01f ? 0.95f : 0.0f};
     Transform& t = fill->transform();
     const Vec3 p = t.local_position();
     t.set_local_position({p.x, fill_bottom + h / 2, p.z});
