@@ -40,14 +40,12 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     prefs_ = PrefStore::open(options_.prefs_file);
     prefs::install(prefs_.get());
     install_host();
-    if (host_) {
-        // What the ad engine tells the ad service about this machine; the identifier is the
-        // desktop host's.
-        host::DeviceSources device;
-        device.records = &host_->records();
-        device.version = version();
-        host::set_device_sources(std::move(device));
-    }
+    // What the ad engine tells the ad service about this machine; the identifier is the
+    // desktop host's (behind another host there is none, and the reading stops there).
+    host::DeviceSources device;
+    device.version = version();
+    if (host_) device.records = &host_->records();
+    host::set_device_sources(std::move(device));
     // The ad service's requests go through one client, polled once a frame.
     net::HttpClient::Options http;
     http.ca_file = settings_.ad_service.ca_file;

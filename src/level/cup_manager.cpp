@@ -285,7 +285,7 @@ void cup_manager::unlock_next_level() {
 
 Routine cup_manager::gameEnd() {
     co_await next_frame();
-    const std::int32_t score = prefs::get_int("score_img") + 1;
+    const std::int32_t score = saturating_add(prefs::get_int("score_img"), 1);
     prefs::set_int("score_img", score);
     if (is_login) HostBridge::submitScoreOnGBoard(score, leaderboardname);
     if (!set_prompt) co_return;
@@ -298,7 +298,7 @@ Routine cup_manager::gameEnd() {
     sugar_s = false;
     AdEngine::_instance->fullAd();
     read_unlock_lists();
-    get_key = prefs::get_int("starkey") + 5;
+    get_key = saturating_add(prefs::get_int("starkey"), 5);
     prefs::set_int("starkey", get_key);
     coin_label->set_text(std::to_string(get_key));
     unlock_next_level();

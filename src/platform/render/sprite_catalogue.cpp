@@ -1,5 +1,8 @@
 #include "platform/render/sprite_catalogue.h"
 
+#include <cmath>
+#include <limits>
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,6 +20,11 @@ int hex_digit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// Most corners a star may have, and most sprites one "numbers" series may make: far above what
+// a picture needs, low enough that a damaged file cannot make the game draw or keep millions.
+constexpr int kMaxStarPoints = 1000;
+constexpr int kMaxNumbered = 10000;
 
 // Reads the catalogue's values, naming the place of each problem in the message.
 class Reader {
@@ -37,14 +45,39 @@ class Reader {
 
     float number(const json& v, const std::string& where) const {
         if (!v.is_number()) fail(where, "expected a number, got " + v.dump());
-        return v.get<float>();
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+            fail(where, v.dump() + " is out of the range of a 32-bit float");
+        return static_cast<float>(d);
+    }
+
+    // A whole number from `min` to `max`.
+    int whole(const json& v, const std::string& where, int min, int max) const {
+        std::int64_t value = 0;
+        bool fits = false;
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<std::uint64_t>();
+            fits = u <= static_cast<std::uint64_t>(max);
+            value = fits ? static_cast<std::int64_t>(u) : 0;
+        } else if (v.is_number_integer()) {
+            value = v.get<std::int64_t>();
+            fits = value <= max;
+        }
+        if (!fits || value < min) {
+            fail(where, "expected a whole number from " + std::to_string(min) + " to " +
+                            std::to_string(max) + ", got " + v.dump());
+        }
+        return static_cast<int>(value);
     }
 
     Vec2 vec2(const json& v, const std::string& where) const {
-        if (v.is_number()) return {v.get<float>(), v.get<float>()};
+        if (v.is_number()) {
+            const float k = number(v, where);
+            return {k, k};
+        }
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             fail(where, "expected [x, y], got " + v.dump());
-        return {v[0].get<float>(), v[1].get<float>()};
+        return {number(v[0], where), number(v[1], where)};
     }
 
     Fill fill(const json& v, const std::string& where) const {
@@ -112,9 +145,7 @@ class Reader {
                 if (!value.is_string()) fail(at, "expected a text, got " + value.dump());
                 l.text = value.get<std::string>();
             } else if (key == "points" && l.kind == ShapeKind::Star) {
-                if (!value.is_number_integer() || value.get<int>() < 3)
-                    fail(at, "expected a whole number of points, 3 or more, got " + value.dump());
-                l.star_points = value.get<int>();
+                l.star_points = whole(value, at, 3, kMaxStarPoints);
             } else if (key == "points" && l.kind == ShapeKind::Polygon) {
                 if (!value.is_array() || value.size() < 3)
                     fail(at, "expected a list of 3 or more [x, y] corners, got " + value.dump());
@@ -218,7 +249,7 @@ void SpriteCatalogue::merge(std::string_view text, std::string_view source_view)
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a number past a double's range is out_of_range
         throw CatalogueError(source + ": does not parse: " + e.what());
     }
     if (!doc.is_object()) throw CatalogueError(source + ": expected an object at the top");
@@ -274,10 +305,10 @@ void SpriteCatalogue::merge(std::string_view text, std::string_view source_view)
         for (std::size_t i = 0; i < series.size(); ++i) {
             const std::string where = "numbers[" + std::to_string(i) + "]";
             json t = series[i];
-            if (!t.is_object() || !t.contains("from") || !t.contains("to") ||
-                !t["from"].is_number_integer() || !t["to"].is_number_integer())
+            if (!t.is_object() || !t.contains("from") || !t.contains("to"))
                 read.fail(where, "expected { \"from\": n, \"to\": m, ... a sprite ... }");
-            const int from = t["from"].get<int>(), to = t["to"].get<int>();
+            const int from = read.whole(t["from"], where + ".from", 0, kMaxNumbered);
+            const int to = read.whole(t["to"], where + ".to", from, from + kMaxNumbered);
             const std::string pattern = t.value("name", std::string("{n}"));
             t.erase("from"), t.erase("to"), t.erase("name");
             for (int n = from; n <= to; ++n) {
