@@ -5,6 +5,7 @@
 #include "ads/ad_engine.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
 #include "platform/engine/registry.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/label.h"
@@ -81,7 +82,8 @@ void AdCoVideoAdCalling::open_prompt() {
 }
 
 void AdCoVideoAdCalling::videoOkyBtn() {
-    const std::int32_t total = prefs::get_int("Total_money") + amountForVideo;
+    // The balance stops at the largest 32-bit value rather than wrapping negative.
+    const std::int32_t total = saturating_add(prefs::get_int("Total_money"), amountForVideo);
     prefs::set_int("Total_money", total);
     if (GameObject* o = homeCoinsLbl.get()) {
         if (auto* label = o->get_component<UiLabel>()) label->set_text(std::to_string(total));
@@ -91,7 +93,7 @@ void AdCoVideoAdCalling::videoOkyBtn() {
 }
 
 void AdCoVideoAdCalling::videoOkyBtn1() {
-    prefs::set_int("Total_gem", prefs::get_int("Total_gem") + amountForVideo);
+    prefs::set_int("Total_gem", saturating_add(prefs::get_int("Total_gem"), amountForVideo));
     amountForVideo = 0;
     show(VideoAddCongoPrompt, false);
 }

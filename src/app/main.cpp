@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "app/data_check.h"
 #include "app/game.h"
 #include "app/runner.h"
 #include "app/window_loop.h"
@@ -26,23 +27,22 @@ namespace {
 
 using namespace brimwell;
 
-int check_data(const std::filesystem::path& data_dir) {
-    EngineConfig config;
-    config.data_dir = data_dir;
-    config.registry = &game_registry();
-    Engine engine(config);
-    const auto problems = engine.data().check_all(engine);
-    for (const auto& p : problems)
+// Exit 0 when all the data loads cleanly, 2 when anything is wrong with it (as a headless run
+// exits on bad data), each problem a line on stderr.
+int run_check_data(const std::filesystem::path& data_dir) {
+    const DataCheckResult r = check_data(data_dir, game_registry());
+    for (const auto& p : r.problems)
         std::cerr << p << "\n";
-    const auto scenes = engine.data().scene_names().size();
-    const auto templates = engine.data().template_names().size();
-    if (!problems.empty()) {
-        std::cerr << "check-data: " << problems.size() << " problem(s) in " << data_dir.string()
+    if (!r.problems.empty()) {
+        std::cerr << "check-data: " << r.problems.size() << " problem(s) in " << data_dir.string()
+                  << (r.sprite_names_checked
+                          ? ""
+                          : "; sprite names were not looked up, as the catalogue did not load")
                   << "\n";
-        return 1;
+        return 2;
     }
-    std::cout << "check-data: " << scenes << " scene(s) and " << templates << " template(s) in "
-              << data_dir.string() << " load cleanly\n";
+    std::cout << "check-data: " << r.scenes << " scene(s), " << r.templates << " template(s) and "
+              << r.sprites << " sprite(s) in " << data_dir.string() << " load cleanly\n";
     return 0;
 }
 
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         std::cerr << "brimwell: " << *problem << "\n";
         return 2;
     }
-    if (check) return check_data(data_dir);
+    if (check) return run_check_data(data_dir);
 
     // A level chosen on the command line plays as if picked in its mode's level select.
     if (level_no != 0 || mode != 0) {

@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/game.h"
+#include "app/scenario_line.h"
 #include "level/sugar_emitter.h"
 #include "level/sugar_maker.h"
 #include "menu/array_prefs.h"
@@ -35,6 +36,17 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kDefaultUntilFrames = 36000;
 
+// Bounds of the numbers a scenario gives, checked before they are used: far above what a test
+// needs, low enough that no count overflows and no list takes the memory.
+constexpr long kMaxFrames = 10'000'000;  // frames N, until ... max N: 46 hours of play
+constexpr double kMaxSeconds = kMaxFrames / 60.0;
+constexpr long kMaxListLength = 1'000'000;  // pref-ints LENGTH
+constexpr long kMaxIndex = 2'147'483'647;   // pref-entry INDEX, pref-ints INDEX
+constexpr double kMaxCoordinate = 1e6;      // press, move, stroke: world units
+
+using scenario::Line;
+using scenario::to_number;
+
 // A scenario error: bad command, bad argument, missing object. Exit 2.
 struct ScriptError {
     std::string message;
@@ -43,69 +55,6 @@ struct ScriptError {
 struct Failure {
     std::string message;
 };
-
-// One line split into words; a word in double quotes may hold spaces. rest(i) is the raw
-// text from word i to the end of the line, for arguments that are the rest of the line.
-class Line {
-  public:
-    explicit Line(std::string text) : text_(std::move(text)) {
-        std::size_t i = 0;
-        while (i < text_.size()) {
-            while (i < text_.size() && std::isspace(static_cast<unsigned char>(text_[i])))
-                ++i;
-            if (i >= text_.size()) break;
-            starts_.push_back(i);
-            if (text_[i] == '"') {
-                const std::size_t close = text_.find('"', i + 1);
-                const std::size_t end = close == std::string::npos ? text_.size() : close;
-                words_.push_back(text_.substr(i + 1, end - i - 1));
-                i = end + 1;
-            } else {
-                std::size_t j = i;
-                while (j < text_.size() && !std::isspace(static_cast<unsigned char>(text_[j])))
-                    ++j;
-                words_.push_back(text_.substr(i, j - i));
-                i = j;
-            }
-        }
-    }
-    std::size_t size() const { return words_.size(); }
-    const std::string& operator[](std::size_t i) const { return words_.at(i); }
-    std::string rest(std::size_t i) const {
-        if (i >= words_.size()) return "";
-        if (i + 1 == words_.size()) return words_[i];
-        std::string r = text_.substr(starts_[i]);
-        while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back())))
-            r.pop_back();
-        return r;
-    }
-    // The words from i to j (exclusive) as text: raw when unquoted.
-    std::string span(std::size_t i, std::size_t j) const {
-        if (i >= j) return "";
-        if (i + 1 == j) return words_[i];
-        const std::size_t end = j < words_.size() ? starts_[j] : text_.size();
-        std::string r = text_.substr(starts_[i], end - starts_[i]);
-        while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back())))
-            r.pop_back();
-        return r;
-    }
-
-  private:
-    std::string text_;
-    std::vector<std::string> words_;
-    std::vector<std::size_t> starts_;
-};
-
-std::optional<double> to_number(std::string_view s) {
-    if (s.empty()) return std::nullopt;
-    if (s == "true") return 1.0;
-    if (s == "false") return 0.0;
-    double v = 0;
-    if (s.front() == '+') s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
 
 std::optional<std::vector<double>> to_numbers(const std::string& s) {
     std::istringstream in(s);
@@ -185,9 +134,10 @@ class Runner {
             // pref-ints KEY LENGTH [INDEX ...]: an int-array preference of LENGTH zeros with
             // a 1 at each INDEX, as the unlock lists hold them.
             need(line, 3);
-            std::vector<std::int32_t> list(static_cast<std::size_t>(count(line[2])), 0);
+            std::vector<std::int32_t> list(static_cast<std::size_t>(count(line[2], kMaxListLength)),
+                                           0);
             for (std::size_t i = 3; i < line.size(); ++i) {
-                const long at = count(line[i]);
+                const long at = count(line[i], kMaxIndex);
                 if (at >= static_cast<long>(list.size()))
                     throw ScriptError{"pref-ints: index " + line[i] + " is past the list's end"};
                 list[static_cast<std::size_t>(at)] = 1;
@@ -198,21 +148,28 @@ class Runner {
             prefs::set_text(line[1], line.rest(2));
         } else if (cmd == "frames") {
             need(line, 2);
-            const long n = count(line[1]);
+            const long n = count(line[1], kMaxFrames);
             for (long i = 0; i < n; ++i)
                 frame();
         } else if (cmd == "seconds") {
             need(line, 2);
             const auto s = to_number(line[1]);
-            if (!s || *s < 0) throw ScriptError{"seconds needs a number of seconds"};
+            if (!s || !(*s >= 0 && *s <= kMaxSeconds)) {
+                throw ScriptError{"seconds needs a number of seconds from 0 to " +
+                                  std::to_string(static_cast<long>(kMaxSeconds)) + ", got " +
+                                  line[1]};
+            }
             const double until = engine().clock().time + *s;
-            long frames = 0;
+            // Fails when game time has not moved for the default wait of `until`.
+            long still = 0;
             while (engine().clock().time + 1e-6 < until) {
-                if (++frames > kDefaultUntilFrames) {
+                const double before = engine().clock().time;
+                frame();
+                still = engine().clock().time > before ? 0 : still + 1;
+                if (still > kDefaultUntilFrames) {
                     throw Failure{"seconds " + line[1] + ": game time stood still (time scale " +
                                   format_float(engine().clock().time_scale) + ")"};
                 }
-                frame();
             }
         } else if (cmd == "until") {
             run_until(line);
@@ -297,9 +254,13 @@ class Runner {
         if (line.size() < n) throw ScriptError{line[0] + ": missing argument"};
     }
 
-    static long count(const std::string& w) {
+    // A whole number from 0 to `max`; anything else (a fraction, 1e300, inf) is a script error.
+    static long count(const std::string& w, long max) {
         const auto v = to_number(w);
-        if (!v || *v < 0 || *v != std::floor(*v)) throw ScriptError{"expected a count, got " + w};
+        if (!v || !(*v >= 0 && *v <= static_cast<double>(max)) || *v != std::floor(*v)) {
+            throw ScriptError{"expected a whole number from 0 to " + std::to_string(max) +
+                              ", got " + w};
+        }
         return static_cast<long>(*v);
     }
 
@@ -360,10 +321,18 @@ class Runner {
     }
 
     static Vec3 point(const Line& line, std::size_t i) {
-        const auto x = to_number(line[i]);
-        const auto y = i + 1 < line.size() ? to_number(line[i + 1]) : std::nullopt;
-        if (!x || !y) throw ScriptError{"expected world coordinates X Y"};
-        return {static_cast<float>(*x), static_cast<float>(*y), 0};
+        const auto coordinate = [&](std::size_t at, double& out) {
+            if (at >= line.size()) return false;
+            const auto c = to_number(line[at]);
+            if (!c || !(std::fabs(*c) <= kMaxCoordinate)) return false;
+            out = *c;
+            return true;
+        };
+        double x = 0, y = 0;
+        if (!coordinate(i, x) || !coordinate(i + 1, y)) {
+            throw ScriptError{"expected world coordinates X Y, each within +-1e6"};
+        }
+        return {static_cast<float>(x), static_cast<float>(y), 0};
     }
 
     // The screen pixel of a world point, through the main camera.
@@ -437,7 +406,7 @@ class Runner {
             // pref-entry KEY INDEX: one entry of an int-array preference, "none" past its end.
             if (to - from != 3) throw ScriptError{"pref-entry needs KEY INDEX"};
             const auto list = ArrayPrefs::get_int_array(line[from + 1]);
-            const long at = count(line[from + 2]);
+            const long at = count(line[from + 2], kMaxIndex);
             return at < static_cast<long>(list.size())
                        ? std::to_string(list[static_cast<std::size_t>(at)])
                        : "none";
@@ -504,7 +473,7 @@ class Runner {
         std::size_t end = line.size();
         long max_frames = kDefaultUntilFrames;
         if (end >= 2 && line[end - 2] == "max") {
-            max_frames = count(line[end - 1]);
+            max_frames = count(line[end - 1], kMaxFrames);
             end -= 2;
         }
         const std::size_t op = find_op(line, 1);
@@ -566,6 +535,13 @@ int run_scenario(App& app, std::istream& script, const std::string& name, std::o
             return kScenarioError;
         } catch (const DataError& e) {
             err << name << ":" << number << ": data error: " << e.what() << "\n";
+            return kScenarioError;
+        } catch (const std::exception& e) {
+            // Whatever else a line brings about ends the scenario as an error of that line.
+            err << name << ":" << number << ": error: " << e.what() << "\n";
+            return kScenarioError;
+        } catch (...) {
+            err << name << ":" << number << ": error: an unknown failure\n";
             return kScenarioError;
         }
     }

@@ -7,6 +7,7 @@
 #include "menu/array_prefs.h"
 #include "menu/home.h"
 #include "menu/level_select.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_data.h"
 #include "platform/log/log.h"
@@ -284,11 +285,12 @@ void cup_manager::unlock_next_level() {
 
 Routine cup_manager::gameEnd() {
     co_await next_frame();
-    const std::int32_t score = prefs::get_int("score_img") + 1;
+    const std::int32_t score = saturating_add(prefs::get_int("score_img"), 1);
     prefs::set_int("score_img", score);
     if (is_login) HostBridge::submitScoreOnGBoard(score, leaderboardname);
     if (!set_prompt) co_return;
     set_prompt = false;
+    audio::play(Sound::Fanfare);
     stop_routines("level_failed_ienum");
     stop_sugar = false;
     stop_routines("set_counter_sec");
@@ -296,7 +298,7 @@ Routine cup_manager::gameEnd() {
     sugar_s = false;
     AdEngine::_instance->fullAd();
     read_unlock_lists();
-    get_key = prefs::get_int("starkey") + 5;
+    get_key = saturating_add(prefs::get_int("starkey"), 5);
     prefs::set_int("starkey", get_key);
     coin_label->set_text(std::to_string(get_key));
     unlock_next_level();
@@ -333,6 +335,7 @@ Routine cup_manager::level_failed_ienum() {
     co_await next_frame();
     if (!set_prompt) co_return;
     set_prompt = false;
+    audio::play(Sound::Failed);
     stop_routines("gameEnd");
     stop_routines("set_counter_sec");
     stop_routines("set_counter");

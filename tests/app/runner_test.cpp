@@ -177,6 +177,42 @@ TEST_F(RunnerTest, ExitCodesTellFailuresFromErrors) {
     }
 }
 
+// Every number is checked before it is used: out of range it is an error of its line (exit 2),
+// never a crash, a wrapped cast or an allocation past the memory.
+TEST_F(RunnerTest, NumbersOutOfRangeAreErrorsOfTheirLine) {
+    const char* lines[] = {
+        "print pref-entry key 1e300",
+        "print pref-entry key -1",
+        "pref-ints key 1e12",
+        "pref-ints key 50 1e300",
+        "pref-int starkey 1e300",
+        "pref-int starkey nan",
+        "frames 1e300",
+        "frames inf",
+        "frames -1",
+        "frames 2.5",
+        "seconds 1e300",
+        "seconds nan",
+        "seconds -1",
+        "until frame == 3 max 1e300",
+        "press 1e300 0",
+        "move 0 inf",
+        "stroke 0 0 1e39 0",
+        "set Counter.total 99999999999",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const Result r = run(std::string("start counter\n# a comment\n") + line + "\n");
+        EXPECT_EQ(r.code, kScenarioError) << r.err;
+        EXPECT_EQ(r.err.rfind("test.scn:3: error: ", 0), 0u) << r.err;
+    }
+    // The bounds themselves still run.
+    const Result r =
+        run("start counter\npref-ints key 100 99\nexpect pref-entry key 99 == 1\n"
+            "expect pref-entry key 2147483647 == none\nframes 0\nseconds 0\n");
+    EXPECT_EQ(r.code, kScenarioPassed) << r.err;
+}
+
 TEST_F(RunnerTest, StartOpensTheStartUpSceneAndBeginsAfresh) {
     const Result r =
         run("start counter\n"

@@ -3,6 +3,8 @@
 // piece turned about y narrows on screen like a card seen edge-on.
 #pragma once
 
+#include <cstdint>
+
 #include <cmath>
 #include <string>
 
@@ -58,6 +60,15 @@ struct Placement {
 
 // Shortest text that reads back as the same float ("0.1", "3", "-2.5e-07").
 std::string format_float(float v);
+
+// a + b, held at the largest (or smallest) 32-bit value instead of overflowing: a counter kept
+// for the player (coins, the score) never wraps to a negative number.
+constexpr std::int32_t saturating_add(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return static_cast<std::int32_t>(sum);
+}
 std::string format_vec3(Vec3 v);
 
 }  // namespace brimwell

@@ -1,7 +1,9 @@
 #include "platform/engine/registry.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 namespace brimwell {
 
@@ -61,6 +63,9 @@ bool parse_number(std::string_view text, T& out) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return false;  // "inf" and "nan" are no game values
+    }
     out = value;
     return true;
 }

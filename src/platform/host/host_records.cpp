@@ -16,7 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Created in one transaction: a process killed while the tables are made leaves all of them or
+// none, never a file that looks like someone else's database at the next start.
 constexpr const char* kSchema =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS player ("
     "  id INTEGER PRIMARY KEY CHECK (id = 1),"
     "  name TEXT NOT NULL,"
@@ -27,10 +30,13 @@ constexpr const char* kSchema =
     "  date TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS device ("
     "  id INTEGER PRIMARY KEY CHECK (id = 1),"
-    "  device_id TEXT NOT NULL);";
+    "  device_id TEXT NOT NULL);"
+    "COMMIT;";
 
 // Reads both tables with the columns the host uses, so that a database of another shape
 // counts as not the host's.
+constexpr const char* kPlayerShape = "SELECT id, name, signed_in_at FROM player LIMIT 0;";
+constexpr const char* kScoreShape = "SELECT leaderboard, score, date FROM best_score LIMIT 0;";
 constexpr const char* kShapeCheck =
     "SELECT id, name, signed_in_at FROM player LIMIT 0;"
     "SELECT leaderboard, score, date FROM best_score LIMIT 0;";
@@ -85,6 +91,18 @@ struct OpenError {
     }
 };
 
+bool has_table(sqlite3* db, const char* name) {
+    sqlite3_stmt* stmt = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1,
+                           &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC) == SQLITE_OK) {
+        found = sqlite3_step(stmt) == SQLITE_ROW;
+    }
+    sqlite3_finalize(stmt);
+    return found;
+}
+
 // Opens `file` and makes it the host's database; nullptr with `error` set when the file is not
 // one (or cannot be opened).
 sqlite3* open_database(const fs::path& file, OpenError& error) {
@@ -110,12 +128,28 @@ sqlite3* open_database(const fs::path& file, OpenError& error) {
         },
         &tables, nullptr);
     if (rc != SQLITE_OK) return give_up();
-    if (tables > 0 && (rc = sqlite3_exec(db, kShapeCheck, nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return give_up();
+    // A file with tables must be the host's: the tables it has (an earlier version killed
+    // between creating them left only the first) with the host's columns, and at least one of
+    // them there, so that a database of something else is never written into.
+    if (tables > 0) {
+        const bool player = has_table(db, "player"), scores = has_table(db, "best_score");
+        if (!player && !scores) {
+            error.code = SQLITE_NOTADB;
+            error.text = "it holds no table of the host's";
+            sqlite3_close(db);
+            return nullptr;
+        }
+        if (player) rc = sqlite3_exec(db, kPlayerShape, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && scores)
+            rc = sqlite3_exec(db, kScoreShape, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return give_up();
+    }
     // WAL with full syncs: a write is on disk before the call returns, so a killed process
     // keeps the sign-in and the scores.
     for (const char* sql : {"PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", kSchema}) {
         rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && sqlite3_get_autocommit(db) == 0)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         // A file that can only be read keeps its journal mode; it is copied into memory.
         if (rc != SQLITE_OK && rc != SQLITE_READONLY) return give_up();
     }

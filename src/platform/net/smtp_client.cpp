@@ -211,8 +211,8 @@ SendResult send(const SmtpRelay& relay, const Mail& mail, const std::atomic<bool
                     "the SMTP relay offers no STARTTLS, and the login and the mail are not sent in "
                     "clear; set [smtp] allow_plain = true to send to this relay without TLS"};
         }
-        // The settings allow this relay in clear. A second connection that does offer STARTTLS
-        // still uses it.
+        // The settings allow this relay in clear, so the mail goes on a second connection; should
+        // that one offer STARTTLS after all, it is used when the relay completes it.
         Attempt plain = attempt(t, CURLUSESSL_TRY);
         if (plain.code == CURLE_OK) return {true, ""};
         return {false, describe(plain)};

@@ -1,5 +1,8 @@
 #include "platform/render/sprite_catalogue.h"
 
+#include <cmath>
+#include <limits>
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,6 +20,11 @@ int hex_digit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// Most corners a star may have, and most sprites one "numbers" series may make: far above what
+// a picture needs, low enough that a damaged file cannot make the game draw or keep millions.
+constexpr int kMaxStarPoints = 1000;
+constexpr int kMaxNumbered = 10000;
 
 // Reads the catalogue's values, naming the place of each problem in the message.
 class Reader {
@@ -37,14 +45,39 @@ class Reader {
 
     float number(const json& v, const std::string& where) const {
         if (!v.is_number()) fail(where, "expected a number, got " + v.dump());
-        return v.get<float>();
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+            fail(where, v.dump() + " is out of the range of a 32-bit float");
+        return static_cast<float>(d);
+    }
+
+    // A whole number from `min` to `max`.
+    int whole(const json& v, const std::string& where, int min, int max) const {
+        std::int64_t value = 0;
+        bool fits = false;
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<std::uint64_t>();
+            fits = u <= static_cast<std::uint64_t>(max);
+            value = fits ? static_cast<std::int64_t>(u) : 0;
+        } else if (v.is_number_integer()) {
+            value = v.get<std::int64_t>();
+            fits = value <= max;
+        }
+        if (!fits || value < min) {
+            fail(where, "expected a whole number from " + std::to_string(min) + " to " +
+                            std::to_string(max) + ", got " + v.dump());
+        }
+        return static_cast<int>(value);
     }
 
     Vec2 vec2(const json& v, const std::string& where) const {
-        if (v.is_number()) return {v.get<float>(), v.get<float>()};
+        if (v.is_number()) {
+            const float k = number(v, where);
+            return {k, k};
+        }
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             fail(where, "expected [x, y], got " + v.dump());
-        return {v[0].get<float>(), v[1].get<float>()};
+        return {number(v[0], where), number(v[1], where)};
     }
 
     Fill fill(const json& v, const std::string& where) const {
@@ -112,9 +145,7 @@ class Reader {
                 if (!value.is_string()) fail(at, "expected a text, got " + value.dump());
                 l.text = value.get<std::string>();
             } else if (key == "points" && l.kind == ShapeKind::Star) {
-                if (!value.is_number_integer() || value.get<int>() < 3)
-                    fail(at, "expected a whole number of points, 3 or more, got " + value.dump());
-                l.star_points = value.get<int>();
+                l.star_points = whole(value, at, 3, kMaxStarPoints);
             } else if (key == "points" && l.kind == ShapeKind::Polygon) {
                 if (!value.is_array() || value.size() < 3)
                     fail(at, "expected a list of 3 or more [x, y] corners, got " + value.dump());
@@ -218,7 +249,7 @@ void SpriteCatalogue::merge(std::string_view text, std::string_view source_view)
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a number past a double's range is out_of_range
         throw CatalogueError(source + ": does not parse: " + e.what());
     }
     if (!doc.is_object()) throw CatalogueError(source + ": expected an object at the top");
@@ -242,6 +273,23 @@ void SpriteCatalogue::merge(std::string_view text, std::string_view source_view)
         for (const auto& [name, value] : doc["materials"].items())
             cat.materials_[name] = read.color(value, "material \"" + name + "\"");
     }
+    if (doc.contains("play_colours")) {
+        const json& section = doc["play_colours"];
+        if (!section.is_object()) read.fail("play_colours", "expected an object of colours");
+        for (const auto& [name, value] : section.items()) {
+            const std::string where = "play_colours." + name;
+            if (!value.is_object() || !value.contains("play") || !value.contains("shown") ||
+                !value.contains("symbol") || !value["symbol"].is_string())
+                read.fail(where, "expected { \"play\": colour, \"shown\": colour, \"symbol\": "
+                                 "sprite name }");
+            PlayColour pc{name, read.color(value["play"], where + ".play"),
+                          read.color(value["shown"], where + ".shown"),
+                          value["symbol"].get<std::string>()};
+            if (cat.play_colour(pc.play) != nullptr)
+                read.fail(where + ".play", "the same play colour as another entry");
+            cat.play_colours_.push_back(std::move(pc));
+        }
+    }
     float ppu = 2;
     if (doc.contains("defaults") && doc["defaults"].contains("ppu"))
         ppu = read.number(doc["defaults"]["ppu"], "defaults.ppu");
@@ -257,10 +305,10 @@ void SpriteCatalogue::merge(std::string_view text, std::string_view source_view)
         for (std::size_t i = 0; i < series.size(); ++i) {
             const std::string where = "numbers[" + std::to_string(i) + "]";
             json t = series[i];
-            if (!t.is_object() || !t.contains("from") || !t.contains("to") ||
-                !t["from"].is_number_integer() || !t["to"].is_number_integer())
+            if (!t.is_object() || !t.contains("from") || !t.contains("to"))
                 read.fail(where, "expected { \"from\": n, \"to\": m, ... a sprite ... }");
-            const int from = t["from"].get<int>(), to = t["to"].get<int>();
+            const int from = read.whole(t["from"], where + ".from", 0, kMaxNumbered);
+            const int to = read.whole(t["to"], where + ".to", from, from + kMaxNumbered);
             const std::string pattern = t.value("name", std::string("{n}"));
             t.erase("from"), t.erase("to"), t.erase("name");
             for (int n = from; n <= to; ++n) {
@@ -272,10 +320,10 @@ void SpriteCatalogue::merge(std::string_view text, std::string_view source_view)
     }
     for (const auto& [key, value] : doc.items()) {
         if (key != "palette" && key != "materials" && key != "defaults" && key != "sprites" &&
-            key != "numbers")
+            key != "numbers" && key != "play_colours")
             read.fail(key,
-                      "unknown section (expected palette, materials, defaults, sprites or "
-                      "numbers)");
+                      "unknown section (expected palette, materials, play_colours, defaults, "
+                      "sprites or numbers)");
     }
 }
 
@@ -308,7 +356,26 @@ SpriteCatalogue SpriteCatalogue::load(const std::filesystem::path& file) {
         for (const auto& f : files)
             cat.merge(read_catalogue_file(f), f.string());
     }
+    for (const PlayColour& pc : cat.play_colours_) {
+        if (cat.find(pc.symbol) == nullptr)
+            throw CatalogueError(file.string() + ": play_colours." + pc.name + ".symbol: no sprite \"" +
+                                 pc.symbol + "\" in the catalogue");
+    }
     return cat;
+}
+
+const PlayColour* SpriteCatalogue::play_colour(Color c) const {
+    for (const PlayColour& pc : play_colours_) {
+        const float dr = pc.play.r - c.r, dg = pc.play.g - c.g, db = pc.play.b - c.b;
+        if (dr * dr + dg * dg + db * db < 1e-10f) return &pc;
+    }
+    return nullptr;
+}
+
+Color SpriteCatalogue::shown(Color c) const {
+    const PlayColour* pc = play_colour(c);
+    if (pc == nullptr) return c;
+    return {pc->shown.r, pc->shown.g, pc->shown.b, c.a};
 }
 
 const SpriteDef* SpriteCatalogue::find(std::string_view name) const {

@@ -82,6 +82,13 @@ TEST_F(Records, AFileThatIsNotTheHostsIsMovedAsideAndAFreshOneBegins) {
              sqlite3_exec(db, "CREATE TABLE best_score (x TEXT)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
+        {"a database of something else",
+         [](const fs::path& f) {
+             sqlite3* db = nullptr;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE notes (x TEXT)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,6 +110,37 @@ TEST_F(Records, AFileThatIsNotTheHostsIsMovedAsideAndAFreshOneBegins) {
         }
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(fs::file_size(aside[0]), size_before);  // kept as it was found
+    }
+}
+
+// A file with only some of the host's tables (what a kill between creating them once left) is
+// completed in place: nothing is moved aside, and what it held stays.
+TEST_F(Records, AFileWithSomeOfTheTablesIsCompletedInPlace) {
+    for (const char* kept : {"player", "best_score"}) {
+        SCOPED_TRACE(kept);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            auto full = HostRecords::open(file);
+            full->sign_in("Ada");
+            full->submit("Best Score", 7, "2026-03-01");
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string drop = std::string("DROP TABLE ") +
+                                 (std::string(kept) == "player" ? "best_score" : "player") +
+                                 "; DROP TABLE device;";
+        ASSERT_EQ(sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        auto r = HostRecords::open(file);
+        EXPECT_EQ(r->path(), file);
+        EXPECT_EQ(r->signed_in(), std::string(kept) == "player");
+        EXPECT_EQ(r->scores().size(), std::string(kept) == "player" ? 0u : 1u);
+        EXPECT_TRUE(r->submit("Best Score", 9, "2026-03-02"));
+        r->sign_in("Ada");
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_FALSE(e.path().filename().string().starts_with("prefs.host.db.corrupt-"));
     }
 }
 
