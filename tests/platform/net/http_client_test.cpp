@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/net/ad_service_fixture.h"
 
@@ -190,6 +195,40 @@ TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnAnswer) {
     EXPECT_EQ(inter->body, "inter");
     EXPECT_EQ(reward->body, "reward");
     EXPECT_EQ(client.pending(), 0u);
+}
+
+// A listener whose queue is full takes no more connections: the connection time-out ends the
+// request long before the whole request's would.
+TEST_F(HttpClientTest, ConnectionThatIsNeverMadeTimesOut) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    socklen_t len = sizeof a;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    // Connections nobody accepts, until the queue holds no more.
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        const int f = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fillers.push_back(f);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    HttpClient::Options o = trusting();
+    o.connect_timeout_ms = 300;
+    o.total_timeout_ms = 20'000;
+    HttpClient client(o);
+    const auto r =
+        client.get("https://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/sdk/banner.aspx");
+    const bool done = poll_until_done(client, *r, std::chrono::seconds(10));
+    for (const int f : fillers)
+        close(f);
+    close(listener);
+    ASSERT_TRUE(done) << "only the whole request's time-out would have ended it";
+    EXPECT_FALSE(r->ok);
+    EXPECT_NE(r->error.find("onnect"), std::string::npos) << r->error;
 }
 
 // A frame polls and goes on: while the service holds its answer, every poll returns with the
