@@ -1,5 +1,5 @@
-// The ad prompts' component types (AdLoading, LoadingAd, AdPromptsInScene); register_ads_components registers
-// them with the engine's.
+// The ad prompts' component types (AdLoading, LoadingAd, AdPromptsInScene); register_ads_components
+// registers them with the engine's.
 #pragma once
 
 namespace brimwell {

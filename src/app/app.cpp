@@ -9,6 +9,7 @@
 #include "platform/adsdk/ad_pump.h"
 #include "platform/adsdk/house_ads.h"
 #include "platform/adsdk/scripted_ads.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/device_details.h"
@@ -23,6 +24,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/animation_system.h"
 #include "platform/render/render_system.h"
+#include "platform/settings/player_options.h"
 #include "platform/store/pref_store.h"
 
 namespace brimwell {
@@ -38,14 +40,12 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     prefs_ = PrefStore::open(options_.prefs_file);
     prefs::install(prefs_.get());
     install_host();
-    if (host_) {
-        // What the ad engine tells the ad service about this machine; the identifier is the
-        // desktop host's.
-        host::DeviceSources device;
-        device.records = &host_->records();
-        device.version = version();
-        host::set_device_sources(std::move(device));
-    }
+    // What the ad engine tells the ad service about this machine; the identifier is the
+    // desktop host's (behind another host there is none, and the reading stops there).
+    host::DeviceSources device;
+    device.version = version();
+    if (host_) device.records = &host_->records();
+    host::set_device_sources(std::move(device));
     // The ad service's requests go through one client, polled once a frame.
     net::HttpClient::Options http;
     http.ca_file = settings_.ad_service.ca_file;
@@ -65,6 +65,12 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     if (host_) overlays_.add(&host_->overlay());
     picture_ = RenderSystem::create(picture);
     if (picture_) picture_->set_overlay(&overlays_);
+    // Sound only where a player hears it: never in headless runs.
+    if (!options_.headless) {
+        sound_ = AudioOutput::open();
+        audio::install(sound_.get());
+    }
+    load_player_options();
     // A window always measures its frames (F3 shows them); headless runs only for --stats.
     if (!options_.headless || !options_.stats_file.empty()) {
         meter_ = std::make_unique<FrameMeter>(options_.stats_file, picture_.get());
@@ -77,6 +83,8 @@ App::~App() {
     engine_.reset();
     if (picture_) picture_->set_readout(nullptr);
     meter_.reset();
+    audio::install(nullptr);
+    sound_.reset();
     picture_.reset();
     adsdk::install(nullptr);
     net::set_http_client(nullptr);
@@ -134,8 +142,16 @@ void App::make_engine() {
     engine_->add_system(std::make_unique<PhysicsWorld>(game_physics()));
     engine_->add_system(std::make_unique<AnimationSystem>());
     if (picture_) engine_->attach_system(*picture_);
+    if (sound_) engine_->attach_system(*sound_);
     // Last, so that its calls fall between the frame's phases.
     if (meter_) engine_->attach_system(*meter_);
+}
+
+void App::load_player_options() {
+    const auto file = options_file_beside(options_.prefs_file);
+    const PlayerOptions options = PlayerOptions::load(file);
+    player_options::install(options, file);
+    audio::apply(options.sound, options.volume);
 }
 
 adsdk::ScriptedAds& App::use_scripted_ads() {
@@ -145,6 +161,7 @@ adsdk::ScriptedAds& App::use_scripted_ads() {
 }
 
 bool App::start(std::string_view scene) {
+    load_player_options();
     make_engine();
     const std::string_view name = scene.empty() ? kStartupScene : scene;
     if (host_) host_->app_started(name == kStartupScene);

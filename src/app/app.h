@@ -16,6 +16,7 @@
 
 namespace brimwell {
 
+class AudioOutput;
 namespace adsdk {
 class HouseAds;
 class ScriptedAds;
@@ -83,6 +84,8 @@ class App {
     // Puts the host the game's calls reach behind them (see AppOptions::host).
     void install_host();
     void make_engine();
+    // Reads the player's choices from their file beside the saves and puts them in force.
+    void load_player_options();
 
     const Registry& registry_;
     AppOptions options_;
@@ -97,6 +100,7 @@ class App {
     std::unique_ptr<net::HttpClient> http_;
     std::unique_ptr<HostActivity> app_host_;  // the Android app's activity, through JNI
     std::unique_ptr<RenderSystem> picture_;
+    std::unique_ptr<AudioOutput> sound_;  // null headless and without an audio device
     std::unique_ptr<FrameMeter> meter_;
     std::unique_ptr<Engine> engine_;
 };

@@ -3,6 +3,7 @@
 #include "level/cup_manager.h"
 #include "level/grain_color.h"
 #include "level/sugar_emitter.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderers.h"
 
@@ -30,6 +31,9 @@ void Cup::on_trigger_enter(GameObject& other) {
         m_need = 0;
         m_complete = true;
         --cup_manager::cupCount;
+        audio::play(Sound::Chime);
+    } else {
+        audio::play(Sound::Tick);
     }
     show_need();
 }

@@ -7,6 +7,7 @@
 #include "menu/array_prefs.h"
 #include "menu/home.h"
 #include "menu/level_select.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_data.h"
 #include "platform/log/log.h"
@@ -289,6 +290,7 @@ Routine cup_manager::gameEnd() {
     if (is_login) HostBridge::submitScoreOnGBoard(score, leaderboardname);
     if (!set_prompt) co_return;
     set_prompt = false;
+    audio::play(Sound::Fanfare);
     stop_routines("level_failed_ienum");
     stop_sugar = false;
     stop_routines("set_counter_sec");
@@ -333,6 +335,7 @@ Routine cup_manager::level_failed_ienum() {
     co_await next_frame();
     if (!set_prompt) co_return;
     set_prompt = false;
+    audio::play(Sound::Failed);
     stop_routines("gameEnd");
     stop_routines("set_counter_sec");
     stop_routines("set_counter");

@@ -1,6 +1,8 @@
 #include "level/cam_set.h"
 #include "level/cup.h"
+#include "level/cup_look.h"
 #include "level/cup_manager.h"
+#include "level/level_number.h"
 #include "level/sugar_emitter.h"
 #include "menu/home.h"
 #include "menu/level_select.h"
@@ -70,6 +72,15 @@ void register_level_components(Registry& r) {
         .field("m_color", &Cup::m_color)
         .field("m_cup", &Cup::m_cup, "SpriteRenderer")
         .field("m_complete", &Cup::m_complete);
+
+    r.add<LevelNumber>("LevelNumber");
+
+    r.add<CupLook>("CupLook")
+        .field("m_fill", &CupLook::m_fill, "SpriteRenderer")
+        .field("m_sparkle", &CupLook::m_sparkle, "SpriteRenderer")
+        .field("fill_width", &CupLook::fill_width)
+        .field("fill_bottom", &CupLook::fill_bottom)
+        .field("fill_height", &CupLook::fill_height);
 }
 
 }  // namespace brimwell

@@ -5,6 +5,7 @@
 #include "level/cup_manager.h"
 #include "menu/home.h"
 #include "menu/level_select.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animation.h"
@@ -97,6 +98,12 @@ void edit_dynamic_particle::start() {
 void edit_dynamic_particle::on_collision_enter(const Collision& contact) {
     if (contact.other != nullptr && contact.other->tag() == "boundry") {
         engine().destroy(game_object());
+        return;
+    }
+    // A grain landing on a line or a piece (not on another grain) adds to the pour's patter.
+    if (contact.other != nullptr &&
+        contact.other->get_component<edit_dynamic_particle>() == nullptr) {
+        audio::grain_landed();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "level/sugar_maker.h"
 #include "mechanisms/changer.h"
+#include "mechanisms/colour_symbol.h"
 #include "mechanisms/control_line.h"
 #include "mechanisms/move_line.h"
 #include "mechanisms/physics_q.h"
@@ -17,6 +18,7 @@ void register_mechanisms_components(Registry& registry) {
     register_control_line(registry);
     register_move_line(registry);
     register_changers(registry);
+    register_colour_symbol(registry);
     register_teleports(registry);
     register_wind(registry);
     register_spinners(registry);

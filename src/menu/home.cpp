@@ -5,6 +5,7 @@
 #include "ads/ad_engine.h"
 #include "menu/app_prompt_flags.h"
 #include "menu/array_prefs.h"
+#include "menu/settings_panel.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/input/input.h"
@@ -163,7 +164,9 @@ void home::update() {
         show("home_panel", true);
     }
     Input* input = engine().system<Input>();
-    if (input != nullptr && input->back_pressed()) back_key();
+    // The settings panel takes a press of the back key for itself: it closes, and nothing else
+    // happens in that press.
+    if (input != nullptr && input->back_pressed() && !SettingsPanel::close_on_back()) back_key();
 }
 
 }  // namespace brimwell

@@ -4,6 +4,7 @@
 
 #include "menu/home.h"
 #include "menu/level_select.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_data.h"
@@ -15,7 +16,9 @@ namespace brimwell {
 namespace {
 
 // Loads `scene` at the end of the frame; a scene the game does not have stays a log line.
-void go_to(Engine& engine, const std::string& scene) {
+// A press of a world-space button clicks as the UI's buttons do; the back key does not.
+void go_to(Engine& engine, const std::string& scene, bool pressed = true) {
+    if (pressed) audio::play(Sound::Click);
     if (!engine.data().has_scene(scene)) {
         log::write("The scene \"" + scene + "\" is not in the game; staying on \"" +
                    engine.scene_name() + "\"");
@@ -52,7 +55,7 @@ void FreePlayMap::start() {
 
 void FreePlayMap::update() {
     Input* input = engine().system<Input>();
-    if (input != nullptr && input->back_pressed()) go_to(engine(), "home");
+    if (input != nullptr && input->back_pressed()) go_to(engine(), "home", false);
 }
 
 void HomeButton::on_mouse_down() {

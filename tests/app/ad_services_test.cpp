@@ -13,6 +13,7 @@
 #include "app/game.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/device_details.h"
+#include "platform/host/host_activity.h"
 #include "platform/log/log.h"
 #include "platform/net/ad_service_fixture.h"
 #include "platform/net/http_client.h"
@@ -71,6 +72,21 @@ TEST(AppDeviceDetails, IdentifierIsTheHostsAndVersionTheProgramsForAsLongAsTheAp
     }
     // Once the app is gone, nothing is read from a closed file.
     EXPECT_EQ(host::read_device_details().deviceId, "");
+
+    // Behind another host there is no identifier: the reading stops there, after the version.
+    {
+        NullHost other;
+        AppOptions o;
+        o.data_dir = std::string(BRIMWELL_SOURCE_DIR) + "/tests/fixtures/runner";
+        o.prefs_file = dir / "prefs.db";
+        o.settings_file = dir / "settings.toml";
+        o.host = &other;
+        App app(game_registry(), o);
+        ASSERT_EQ(app.desktop_host(), nullptr);
+        const host::DeviceDetails d = host::read_device_details();
+        EXPECT_EQ(d.versionName, version());
+        EXPECT_EQ(d.deviceId + d.appname, "");
+    }
     log::close_file();
     log::set_echo(true);
     std::filesystem::remove_all(dir);

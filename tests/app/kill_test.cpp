@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -102,6 +103,7 @@ TEST(KillTest, EveryKillLeavesBothFilesOpeningInPlaceWithACommittedState) {
     int score = 0;           // score_img as the last check found it
     bool signed_in = false;  // once signed in, the player stays signed in
     int rounds_with_wins = 0;
+    std::map<std::string, int> boards;  // each leaderboard's best as the last check found it
     const int rounds = kill_rounds();
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -163,9 +165,15 @@ TEST(KillTest, EveryKillLeavesBothFilesOpeningInPlaceWithACommittedState) {
             }
             signed_in = records->signed_in();
             for (const auto& best : records->scores()) {
-                // The score is written first, then sent to the leaderboard.
+                // The score is written first, then sent to the leaderboard: a kill between
+                // the two loses the sending of the run's last win. So the best is the saved
+                // score or one win behind it, unless no win of this run reached the board.
                 EXPECT_LE(best.score, score);
-                EXPECT_GE(best.score, score - 1);
+                const auto before = boards.find(best.leaderboard);
+                const bool unchanged = before != boards.end() && before->second == best.score;
+                EXPECT_TRUE(best.score >= score - 1 || unchanged)
+                    << best.leaderboard << ": best " << best.score << ", saved " << score;
+                boards[best.leaderboard] = best.score;
             }
         }
         for (const auto& e : fs::directory_iterator(folder.path()))

@@ -8,6 +8,7 @@
 #include "level/cup.h"
 #include "level/sugar_emitter.h"
 #include "pieces_test_support.h"
+#include "platform/audio/audio.h"
 #include "platform/render/renderers.h"
 
 namespace brimwell::testing {
@@ -155,6 +156,21 @@ TEST_F(CupTest, ACupOfThreeCountsDownAndCountsItselfOutAtTheThird) {
     EXPECT_EQ(c.m_need, 0);
     EXPECT_EQ(text->text, "0");
     EXPECT_EQ(cup_manager::cupCount, 0);
+}
+
+TEST_F(CupTest, ACupTicksForEachGrainItSwallowsAndChimesOnceWhenFull) {
+    SoundLog sounds;
+    audio::install(&sounds);
+    Cup& c = cup(3);
+    frames(1);
+    for (int i = 0; i < 3; ++i)
+        drop();
+    EXPECT_EQ(sounds.played, (std::vector<Sound>{Sound::Tick, Sound::Tick, Sound::Chime}));
+    drop();  // a full cup takes nothing, and says nothing
+    drop({1, 0, 0, 1});
+    EXPECT_EQ(sounds.played.size(), 3u);
+    EXPECT_TRUE(c.m_complete);
+    audio::install(nullptr);
 }
 
 TEST_F(CupTest, OnlyGrainsOfTheCupsColourCount) {

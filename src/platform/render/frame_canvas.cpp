@@ -57,6 +57,8 @@ void FrameCanvas::sprite(std::string_view name, const Placement& at, Vec2 size, 
         return;
     }
     if (tint.a <= 0) return;
+    // The colours that decide play are drawn in their colour-blind-safe look.
+    if (!parts_.catalogue->play_colours().empty()) tint = parts_.catalogue->shown(tint);
     const float hw = size.x * 0.5f, hh = size.y * 0.5f;
     const Vec2 tl = view_.to_pixel(at.apply({-hw, hh, 0}));
     const Vec2 tr = view_.to_pixel(at.apply({hw, hh, 0}));

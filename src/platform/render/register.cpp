@@ -3,6 +3,7 @@
 #include "platform/engine/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
+#include "platform/render/scene_sprite.h"
 
 namespace brimwell {
 namespace {
@@ -39,6 +40,10 @@ void register_render_components(Registry& registry) {
     auto sprite = registry.add<SpriteRenderer>("SpriteRenderer");
     sprite.field("sprite", &SpriteRenderer::sprite).field("size", &SpriteRenderer::size);
     renderer_fields(sprite);
+
+    registry.add<SceneSprite>("SceneSprite")
+        .field("scene_prefixes", &SceneSprite::scene_prefixes)
+        .field("sprites", &SceneSprite::sprites);
 
     auto line = registry.add<LineRenderer>("LineRenderer");
     line.field("width", &LineRenderer::width)

@@ -273,6 +273,23 @@ void SpriteCatalogue::merge(std::string_view text, std::string_view source_view)
         for (const auto& [name, value] : doc["materials"].items())
             cat.materials_[name] = read.color(value, "material \"" + name + "\"");
     }
+    if (doc.contains("play_colours")) {
+        const json& section = doc["play_colours"];
+        if (!section.is_object()) read.fail("play_colours", "expected an object of colours");
+        for (const auto& [name, value] : section.items()) {
+            const std::string where = "play_colours." + name;
+            if (!value.is_object() || !value.contains("play") || !value.contains("shown") ||
+                !value.contains("symbol") || !value["symbol"].is_string())
+                read.fail(where, "expected { \"play\": colour, \"shown\": colour, \"symbol\": "
+                                 "sprite name }");
+            PlayColour pc{name, read.color(value["play"], where + ".play"),
+                          read.color(value["shown"], where + ".shown"),
+                          value["symbol"].get<std::string>()};
+            if (cat.play_colour(pc.play) != nullptr)
+                read.fail(where + ".play", "the same play colour as another entry");
+            cat.play_colours_.push_back(std::move(pc));
+        }
+    }
     float ppu = 2;
     if (doc.contains("defaults") && doc["defaults"].contains("ppu"))
         ppu = read.number(doc["defaults"]["ppu"], "defaults.ppu");
@@ -303,10 +320,10 @@ void SpriteCatalogue::merge(std::string_view text, std::string_view source_view)
     }
     for (const auto& [key, value] : doc.items()) {
         if (key != "palette" && key != "materials" && key != "defaults" && key != "sprites" &&
-            key != "numbers")
+            key != "numbers" && key != "play_colours")
             read.fail(key,
-                      "unknown section (expected palette, materials, defaults, sprites or "
-                      "numbers)");
+                      "unknown section (expected palette, materials, play_colours, defaults, "
+                      "sprites or numbers)");
     }
 }
 
@@ -339,7 +356,26 @@ SpriteCatalogue SpriteCatalogue::load(const std::filesystem::path& file) {
         for (const auto& f : files)
             cat.merge(read_catalogue_file(f), f.string());
     }
+    for (const PlayColour& pc : cat.play_colours_) {
+        if (cat.find(pc.symbol) == nullptr)
+            throw CatalogueError(file.string() + ": play_colours." + pc.name + ".symbol: no sprite \"" +
+                                 pc.symbol + "\" in the catalogue");
+    }
     return cat;
+}
+
+const PlayColour* SpriteCatalogue::play_colour(Color c) const {
+    for (const PlayColour& pc : play_colours_) {
+        const float dr = pc.play.r - c.r, dg = pc.play.g - c.g, db = pc.play.b - c.b;
+        if (dr * dr + dg * dg + db * db < 1e-10f) return &pc;
+    }
+    return nullptr;
+}
+
+Color SpriteCatalogue::shown(Color c) const {
+    const PlayColour* pc = play_colour(c);
+    if (pc == nullptr) return c;
+    return {pc->shown.r, pc->shown.g, pc->shown.b, c.a};
 }
 
 const SpriteDef* SpriteCatalogue::find(std::string_view name) const {

@@ -13,6 +13,8 @@
 //     "numbers": { "from": 1, "to": 100, "name": "{n}", "size": [64, 64],
 //                  "layers": [ ..., { "shape": "text", "text": "{n}", ... } ] } }
 //
+// A "play_colours" section names the colours that decide play (see PlayColour).
+//
 // A layer is { "shape": "rect" | "circle" | "polygon" | "star" | "text", "at": [x, y],
 // "rotation": degrees, "fill": colour | { "top": colour, "bottom": colour } | "none",
 // "outline": colour, "outline_width": units, "soft": units } with, per shape, "size" and
@@ -65,6 +67,17 @@ struct ShapeLayer {
     bool bold = false;
 };
 
+// A colour that decides play (a cup's, a changer's, a tinted grain's): the value the level data
+// and the cups compare, the colour it is drawn in (chosen to stay apart under the common forms
+// of colour blindness) and the symbol sprite that marks it.
+//
+//   "play_colours": { "red": { "play": "#e5564e", "shown": "#df2a1d", "symbol": "symbol_red" } }
+struct PlayColour {
+    std::string name;
+    Color play, shown;
+    std::string symbol;
+};
+
 struct SpriteDef {
     std::string name;
     Vec2 size;      // in the units it is drawn in (world units or UI units)
@@ -89,6 +102,12 @@ class SpriteCatalogue {
     std::size_t size() const { return sprites_.size(); }
     std::vector<std::string> names() const;
 
+    const std::vector<PlayColour>& play_colours() const { return play_colours_; }
+    // The play colour whose red, green and blue equal those of `c` (alpha aside), or nullptr.
+    const PlayColour* play_colour(Color c) const;
+    // `c` as it is drawn: a play colour's shown colour (keeping c's alpha), else c itself.
+    Color shown(Color c) const;
+
   private:
     void merge(std::string_view json_text, std::string_view source);
     template <class Reader>
@@ -97,6 +116,7 @@ class SpriteCatalogue {
     std::map<std::string, SpriteDef, std::less<>> sprites_;
     std::map<std::string, Color, std::less<>> materials_;
     std::map<std::string, Color, std::less<>> palette_;
+    std::vector<PlayColour> play_colours_;
 };
 
 // Reads "#rrggbb", "#rrggbbaa" or a name of `palette`; false when it is neither.

@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"
@@ -77,6 +78,7 @@ bool UiButton::click() {
         script = engine().find_component(b.type);
         if (script == nullptr) return fail("no active " + std::string(b.type) + " in the scene");
     }
+    audio::play(Sound::Click);
     return engine().call_operation(b.type, b.op, &game_object(), script);
 }
 

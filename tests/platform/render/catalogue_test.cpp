@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "platform/render/sprite_catalogue.h"
@@ -41,12 +42,52 @@ TEST(Catalogue, ErrorsNameTheFileTheSpriteAndWhatWasExpected) {
         {R"({"materials": {"red": "#zz0000"}})", {"material \"red\"", "expected a colour"}},
         {R"({"sprites": {"a": {"size": [1, 1]}}, "colours": {}})", {"colours", "unknown section"}},
         {R"({"sprites": )", {"sprites.json", "does not parse"}},
+        {R"({"play_colours": {"red": {"play": "#ff0000", "shown": "#ee1100"}}})",
+         {"play_colours.red", "\"symbol\""}},
+        {R"({"play_colours": {"red": {"play": "#ff0000", "shown": "pink", "symbol": "s"}}})",
+         {"play_colours.red.shown", "\"pink\""}},
+        {R"({"play_colours": {"a": {"play": "#ff0000", "shown": "#ff0000", "symbol": "s"},
+                               "b": {"play": "#ff0000", "shown": "#00ff00", "symbol": "s"}}})",
+         {"play_colours.b.play", "another entry"}},
     };
     for (const Case& c : cases) {
         const std::string message = error_of(c.json);
         for (const std::string& part : c.says)
             EXPECT_NE(message.find(part), std::string::npos) << message << "\n  lacks: " << part;
     }
+}
+
+TEST(Catalogue, PlayColoursAreDrawnInTheirShownColourAndOthersAsTheyAre) {
+    const auto cat = SpriteCatalogue::parse(R"({"palette": {"rose": "#dd2211"},
+        "play_colours": {"red": {"play": "#e5564e", "shown": "rose", "symbol": "symbol_red"}}})",
+                                            "sprites.json");
+    Color red;
+    ASSERT_TRUE(parse_color("#e5564e", {}, red));
+    red.a = 0.5f;
+    const PlayColour* pc = cat.play_colour(red);  // alpha aside
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(pc->name, "red");
+    EXPECT_EQ(pc->symbol, "symbol_red");
+    const Color drawn = cat.shown(red);
+    EXPECT_NEAR(drawn.r, 0xdd / 255.0f, 1e-6f);
+    EXPECT_NEAR(drawn.g, 0x22 / 255.0f, 1e-6f);
+    EXPECT_EQ(drawn.a, 0.5f);
+    const Color near_red{red.r, red.g + 0.01f, red.b, 1};  // a different colour stays itself
+    EXPECT_EQ(cat.play_colour(near_red), nullptr);
+    EXPECT_EQ(cat.shown(near_red), near_red);
+}
+
+TEST(Catalogue, TheGamesPlayColoursEachHaveTheirOwnSymbol) {
+    const auto cat =
+        SpriteCatalogue::load(std::filesystem::path(BRIMWELL_SOURCE_DIR) / "data" / "sprites.json");
+    std::set<std::string> names, symbols;
+    for (const PlayColour& pc : cat.play_colours()) {
+        names.insert(pc.name);
+        symbols.insert(pc.symbol);
+        EXPECT_NE(cat.find(pc.symbol), nullptr) << pc.symbol;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"red", "blue", "green", "yellow", "purple"}));
+    EXPECT_EQ(symbols.size(), 5u);
 }
 
 TEST(Catalogue, ReadsPaletteNamesGradientsAndNumberedSeries) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/log/log.h"
+#include "platform/render/sprite_catalogue.h"
 #include "render_test_support.h"
 
 namespace brimwell {
@@ -170,10 +171,13 @@ TEST_F(FrameTest, TheDrawnColourIsTheMaterialTimesTheTint) {
     s.set_material("red");
     const Color red = render->shared_material("red")->color;
     EXPECT_TRUE(near_color(frame().at(640, 360), {red.r * 0.5f, red.g, red.b, 1}));
-    // Half transparent over the white background.
+    // Half transparent over the white background; red itself decides play, so it is drawn
+    // in its shown look.
     s.tint = {1, 1, 1, 0.5f};
+    const Color shown = render->catalogue().shown(red);
     EXPECT_TRUE(near_color(frame().at(640, 360),
-                           {(red.r + 1) / 2, (red.g + 1) / 2, (red.b + 1) / 2, 1}, 4.0f / 255));
+                           {(shown.r + 1) / 2, (shown.g + 1) / 2, (shown.b + 1) / 2, 1},
+                           4.0f / 255));
 }
 
 TEST_F(FrameTest, ARenderersOwnMaterialDoesNotLeakToOthers) {
@@ -197,7 +201,8 @@ TEST_F(FrameTest, ARenderersOwnMaterialDoesNotLeakToOthers) {
 
     // Another shared material replaces the own copy.
     a.set_material("red");
-    EXPECT_TRUE(near_color(frame().at(640 - 144, 360), render->shared_material("red")->color));
+    EXPECT_TRUE(near_color(frame().at(640 - 144, 360),
+                           render->catalogue().shown(render->shared_material("red")->color)));
     (void)c;
 }
 

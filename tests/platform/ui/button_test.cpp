@@ -2,6 +2,7 @@
 // that name nothing, and the look a button shows.
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio.h"
 #include "platform/ui/button.h"
 #include "platform/ui/sprite.h"
 #include "ui_test_support.h"
@@ -43,6 +44,18 @@ TEST_F(ButtonTest, AClickCallsTheBoundOperationWithTheButtonsObjectWhereItTakesO
     EXPECT_FALSE(button->click());
     EXPECT_EQ(log::last_line(), "before");
     EXPECT_EQ(menu->pauses, 1);
+}
+
+TEST_F(ButtonTest, EveryClickThatReachesItsOperationClicksAudibly) {
+    SoundLog sounds;
+    audio::install(&sounds);
+    EXPECT_TRUE(button->click());
+    button->on_click = "Menu.nothing_of_the_kind";  // a click that fails makes no sound
+    EXPECT_FALSE(button->click());
+    button->on_click = "";
+    EXPECT_FALSE(button->click());
+    EXPECT_EQ(sounds.played, (std::vector<Sound>{Sound::Click}));
+    audio::install(nullptr);
 }
 
 TEST_F(ButtonTest, ATargetChoosesWhichScriptIsCalledOtherwiseTheFirstActiveOne) {

@@ -1,0 +1,25 @@
+#include "level/level_number.h"
+
+#include <string>
+
+#include "level/level_names.h"
+#include "menu/home.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/label.h"
+
+namespace brimwell {
+
+std::int32_t LevelNumber::number_for(std::int32_t mode, std::string_view scene) {
+    if (mode < 1 || mode > 4) mode = scene.starts_with("Lvw") ? 2 : 1;
+    return level_of_scene(mode, scene);
+}
+
+void LevelNumber::start() {
+    auto* label = game_object().get_component<UiLabel>();
+    if (label == nullptr) return;
+    const std::int32_t n = number_for(home::mode_no, engine().scene_name());
+    label->set_text(n > 0 ? "Level " + std::to_string(n) : std::string());
+}
+
+}  // namespace brimwell
