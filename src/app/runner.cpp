@@ -345,11 +345,7 @@ class Runner {
     // The screen pixel of an object: through a UI camera for objects under "UI Root", else
     // through the main camera.
     Vec2 object_pixel(GameObject& o) {
-        bool in_ui = false;
-        for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
-            in_ui = in_ui || is_ui_root_name(p->name());
-        }
-        if (in_ui) {
+        if (under_ui_root(o)) {
             for (Camera* c : engine().all_components<Camera>()) {
                 if (c->ui && c->is_active_and_enabled()) {
                     return c->world_to_screen(o.transform().position());

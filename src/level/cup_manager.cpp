@@ -80,14 +80,13 @@ void cup_manager::setUI() {
 void cup_manager::find_scene_objects() {
     Engine& e = engine();
     auto find = [&](std::string_view path) {
-        GameObject* o = e.find(path);
-        if (o == nullptr) {
+        Handle<GameObject> found = e.find_handle(path);
+        if (!found) {
             // The operations that use it end where they reach it; the level's data is at fault.
             log::write("Error level data: scene \"" + e.scene_name() + "\" has no object \"" +
                        std::string(path) + "\"");
-            return Handle<GameObject>();
         }
-        return o->handle();
+        return found;
     };
     pause_panel = find("pause_panel");
     level_over_panel = find("level_complete_panel");
@@ -111,8 +110,7 @@ void cup_manager::find_scene_objects() {
     ss5 = find("5_anim");
     sorry_panel = find("sorry_panel");
     // The price label is decoration: a level without one loses nothing.
-    GameObject* price = e.find("pause_panel/skip_price");
-    skip_price = price != nullptr ? price->handle() : Handle<GameObject>();
+    skip_price = e.find_handle("pause_panel/skip_price");
 }
 
 void cup_manager::show_skip(bool on) {

@@ -5,6 +5,7 @@
 #include "level/cup_manager.h"
 #include "menu/level_select.h"
 #include "platform/engine/engine.h"
+#include "platform/render/ui_root_name.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_bar.h"
 
@@ -41,7 +42,7 @@ constexpr std::array<std::int32_t, 100> kBudgets = {{
 }};
 
 GameObject& ui_root(Engine& e) {
-    GameObject* root = e.find("UI Root");
+    GameObject* root = e.find(kUiRootName);
     if (root == nullptr) throw MissingObject("the scene has no UI Root");
     return *root;
 }
@@ -64,10 +65,8 @@ void set_up_timer(cup_manager& c) {
     if (panel == nullptr) throw MissingObject("the template timer_panel is missing");
     panel->set_parent(&ui_root(e), true);
     panel->transform().set_local_scale({1, 1, 1});
-    GameObject* f1 = e.find("f1");
-    GameObject* f2 = e.find("f2");
-    c.min_l = f1 != nullptr ? f1->handle() : Handle<GameObject>();
-    c.sec_l = f2 != nullptr ? f2->handle() : Handle<GameObject>();
+    c.min_l = e.find_handle("f1");
+    c.sec_l = e.find_handle("f2");
     c.set_time_fn();
 }
 

@@ -21,8 +21,7 @@ void move_line::awake() {
 
 void move_line::start() {
     spriteRenderer = game_object().get_handle<SpriteRenderer>();
-    GameObject* control = engine().find("green_control");
-    control_1 = control != nullptr ? control->handle() : Handle<GameObject>();
+    control_1 = engine().find_handle("green_control");
     if (!control_1) log::write("Error move_line: the scene has no object \"green_control\"");
 }
 

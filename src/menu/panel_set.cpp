@@ -6,14 +6,14 @@
 namespace brimwell {
 
 GameObject* PanelSet::find(Engine& engine, std::string_view name) {
-    GameObject* found = engine.find(name);
-    if (found == nullptr) {
+    Handle<GameObject> found = engine.find_handle(name);
+    if (!found) {
         missing_.emplace_back(name);
         objects_.erase(std::string(name));
         return nullptr;
     }
-    objects_[std::string(name)] = found->handle();
-    return found;
+    objects_[std::string(name)] = found;
+    return found.get();
 }
 
 GameObject* PanelSet::get(std::string_view name) const {

@@ -199,6 +199,10 @@ GameObject* Engine::find(std::string_view name_or_path) const {
     return find_in(name_or_path, true);
 }
 
+Handle<GameObject> Engine::find_handle(std::string_view name_or_path) const {
+    return handle_of(find(name_or_path));
+}
+
 GameObject* Engine::find_any(std::string_view name_or_path) const {
     return find_in(name_or_path, false);
 }
@@ -528,9 +532,11 @@ bool Engine::resume(Run& run) {
     return true;
 }
 
-void Engine::stop_routines(const Component& owner, std::string_view name) {
+void Engine::stop_runs(const Component& owner, const std::string_view* name) {
     for (auto& r : runs_) {
-        if (r->owner != &owner || r->name != name || r->stopped || !r->handle) continue;
+        if (r->owner != &owner || r->stopped || !r->handle) continue;
+        if (name != nullptr && r->name != *name) continue;
+        // A run that stops itself is ended when it next suspends, not under its own feet.
         r->stopped = true;
         if (!r->running) {
             r->handle.destroy();
@@ -539,15 +545,12 @@ void Engine::stop_routines(const Component& owner, std::string_view name) {
     }
 }
 
+void Engine::stop_routines(const Component& owner, std::string_view name) {
+    stop_runs(owner, &name);
+}
+
 void Engine::stop_all_routines(const Component& owner) {
-    for (auto& r : runs_) {
-        if (r->owner != &owner || r->stopped || !r->handle) continue;
-        r->stopped = true;
-        if (!r->running) {
-            r->handle.destroy();
-            r->handle = {};
-        }
-    }
+    stop_runs(owner, nullptr);
 }
 
 int Engine::running_routines(const Component& owner, std::string_view name) const {

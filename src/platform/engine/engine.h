@@ -50,6 +50,8 @@ class Engine {
     // An active object by name, or by a path of names ("pause_panel/replay": the first name
     // anywhere in the scene, the rest its children). Every object on the path must be active.
     GameObject* find(std::string_view name_or_path) const;
+    // As find, kept as a handle: empty when no such object is shown.
+    Handle<GameObject> find_handle(std::string_view name_or_path) const;
     // As find, but also sees inactive objects (tests and the scenario runner).
     GameObject* find_any(std::string_view name_or_path) const;
     const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
@@ -169,6 +171,8 @@ class Engine {
   private:
     friend class GameObject;
     struct Run;
+    // Stops the owner's runs of that name, or all of them for nullptr.
+    void stop_runs(const Component& owner, const std::string_view* name);
     struct PendingDestroy {
         std::weak_ptr<GameObject> object;
         double due;

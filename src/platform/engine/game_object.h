@@ -115,4 +115,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::vector<std::shared_ptr<Component>> components_;
 };
 
+// A handle to the object, or an empty handle for nullptr: what a script keeps of an object it
+// may or may not have found.
+inline Handle<GameObject> handle_of(GameObject* object) {
+    return object != nullptr ? object->handle() : Handle<GameObject>();
+}
+
 }  // namespace brimwell

@@ -44,13 +44,6 @@ Raster line_profile(int border, float edge) {
     return r;
 }
 
-bool under_ui_root(const GameObject& object) {
-    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
-        if (is_ui_root_name(o->name())) return true;
-    }
-    return false;
-}
-
 // Lower layer, then farther z (larger), then lower order, then the scene's order.
 struct Item {
     Drawable* drawable;

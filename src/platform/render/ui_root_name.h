@@ -8,10 +8,18 @@
 
 namespace brimwell {
 
+class GameObject;
+
+// The name of the scene's object that holds the UI.
+inline constexpr const char* kUiRootName = "UI Root";
+
 inline bool is_ui_root_name(std::string_view name) {
-    constexpr std::string_view kRoot = "UI Root";
+    constexpr std::string_view kRoot = kUiRootName;
     return name == kRoot ||
            (name.size() > kRoot.size() + 1 && name.starts_with(kRoot) && name[kRoot.size()] == ' ');
 }
+
+// Whether the object is a UI root or lies beneath one. Cost: one step per ancestor.
+bool under_ui_root(const GameObject& object);
 
 }  // namespace brimwell

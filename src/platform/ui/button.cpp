@@ -40,7 +40,7 @@ std::string UiButton::binding_problem(const Registry& registry, std::string_view
 }
 
 void UiButton::set_target(GameObject* object) {
-    target_ = object != nullptr ? object->handle() : Handle<GameObject>();
+    target_ = handle_of(object);
     has_target_ = object != nullptr;
 }
 

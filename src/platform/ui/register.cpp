@@ -39,11 +39,7 @@ void register_button(Registry& registry) {
                 b.on_click = text;
             })
         .accessor<Handle<GameObject>>(
-            "target",
-            [](const UiButton& b) {
-                GameObject* t = b.target();
-                return t != nullptr ? t->handle() : Handle<GameObject>();
-            },
+            "target", [](const UiButton& b) { return handle_of(b.target()); },
             [](UiButton& b, const Handle<GameObject>& h) { b.set_target(h.get()); });
 }
 

@@ -49,13 +49,6 @@ DrawKey ui_draw_key(const GameObject& object, std::int32_t depth) {
     return DrawKey{panel != nullptr ? panel->depth : 0, 0.0f, depth};
 }
 
-bool under_ui_root(const GameObject& object) {
-    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
-        if (is_ui_root_name(o->name())) return true;
-    }
-    return false;
-}
-
 Vec2 ui_catalogue_size(const Engine& engine, std::string_view sprite) {
     if (sprite.empty()) return {};
     const RenderSystem* render = engine.system<RenderSystem>();

@@ -11,16 +11,13 @@
 #include "platform/engine/math.h"
 #include "platform/render/drawable.h"
 #include "platform/render/tinted.h"
+#include "platform/render/ui_root_name.h"
 
 namespace brimwell {
 
 class Engine;
 class GameObject;
 class UiPanel;
-
-// The name of the scene's object that holds the UI; UI cameras draw and hit-test only beneath
-// it (or beneath another UI root, see is_ui_root_name).
-inline constexpr const char* kUiRootName = "UI Root";
 
 // Each channel of the colour clamped to 0..1; NaN reads 0.
 Color clamp_color(Color c);
@@ -37,8 +34,6 @@ float ui_panel_alpha(const GameObject& object);
 // The drawing order of a widget on `object` with its own `depth`: the layer is the nearest
 // panel's depth, the order the widget's depth (z is 0: the UI orders by depth alone).
 DrawKey ui_draw_key(const GameObject& object, std::int32_t depth);
-// Whether the object is "UI Root" or lies beneath it.
-bool under_ui_root(const GameObject& object);
 
 // A sprite's own size from the catalogue of the engine's render system, for sizing widgets
 // outside drawing (hit tests); {0, 0} when the engine has no render system or the catalogue
