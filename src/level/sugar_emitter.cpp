@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "level/cup_manager.h"
+#include "level/grain_picture.h"
+#include "level/pipe_opening.h"
 #include "menu/home.h"
 #include "menu/level_select.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/animation.h"
 #include "platform/render/renderers.h"
 
 namespace brimwell {
@@ -16,10 +17,7 @@ namespace brimwell {
 // ---- The emitter ------------------------------------------------------------------------------
 
 void edit_particle_generator::start() {
-    GameObject* p = engine().find("pipe");
-    pipe = p != nullptr ? p->handle() : Handle<GameObject>();
-    GameObject* t = engine().find("tutorial-Panel");
-    tutorial_Panel = t != nullptr ? t->handle() : Handle<GameObject>();
+    find_pipe_objects(engine(), pipe, tutorial_Panel);
 
     auto hide_tutorial = [&] {
         if (tutorial_Panel) tutorial_Panel->set_active(false);
@@ -57,13 +55,11 @@ void edit_particle_generator::ok_btn() {
 }
 
 Routine edit_particle_generator::play_anim() {
-    co_await next_frame();
-    pipe->require<Animation>().play("cup_fall");
-    start_routine("wait_sugar_fall", wait_sugar_fall());
+    return play_pipe_opening(*this);
 }
 
 Routine edit_particle_generator::wait_sugar_fall() {
-    co_await seconds(2);
+    co_await seconds(kPipeSettleSeconds);
     wait_ = true;
 }
 
@@ -109,9 +105,7 @@ void edit_dynamic_particle::on_collision_enter(const Collision& contact) {
 
 void edit_dynamic_particle::changeColor(Color c) {
     m_color = c;
-    auto* r = game_object().get_component<SpriteRenderer>();
-    if (r == nullptr && current_image) r = current_image->get_component<SpriteRenderer>();
-    if (r != nullptr) r->material().color = c;
+    if (Renderer* r = grain_renderer(game_object(), current_image.get())) r->material().color = c;
 }
 
 void edit_dynamic_particle::ScaleDown() {

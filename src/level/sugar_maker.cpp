@@ -3,36 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "level/grain_picture.h"
+#include "level/pipe_opening.h"
 #include "menu/level_select.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
-#include "platform/render/animation.h"
 #include "platform/render/renderers.h"
 
 namespace brimwell {
-namespace {
-
-Handle<GameObject> found(Engine& e, std::string_view name) {
-    GameObject* o = e.find(name);
-    return o != nullptr ? o->handle() : Handle<GameObject>();
-}
-
-// The renderer that draws a grain: on the grain's own object, else on its picture below it.
-Renderer* grain_renderer(GameObject& grain) {
-    if (auto* r = grain.get_component<Renderer>()) return r;
-    for (const auto& child : grain.children()) {
-        if (Renderer* r = grain_renderer(*child)) return r;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 // ---- The emitter ------------------------------------------------------------------------------
 
 void SugarMaker::start() {
-    pipe = found(engine(), "pipe");
-    tutorial_Panel = found(engine(), "tutorial-Panel");
+    find_pipe_objects(engine(), pipe, tutorial_Panel);
     // Level 1 waits for the tutorial's OK; a scene without the panel has nothing to confirm
     // and pours at once. On other levels the panel is left as the scene has it.
     if (level::level_ == 1 && tutorial_Panel) {
@@ -56,13 +38,11 @@ void SugarMaker::ok_btn() {
 }
 
 Routine SugarMaker::play_anim() {
-    co_await next_frame();
-    pipe->require<Animation>().play("cup_fall");
-    start_routine("wait_sugar_fall", wait_sugar_fall());
+    return play_pipe_opening(*this);
 }
 
 Routine SugarMaker::wait_sugar_fall() {
-    co_await seconds(2);
+    co_await seconds(kPipeSettleSeconds);
     start_routine("make", make());
 }
 

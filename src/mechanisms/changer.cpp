@@ -1,5 +1,6 @@
 #include "mechanisms/changer.h"
 
+#include "level/grain_picture.h"
 #include "level/sugar_emitter.h"
 #include "level/sugar_maker.h"
 #include "platform/engine/engine.h"
@@ -7,19 +8,6 @@
 #include "platform/render/renderers.h"
 
 namespace brimwell {
-namespace {
-
-// The renderer whose material a sugar-emitter grain's colour goes to: the grain's own sprite,
-// else its picture's.
-SpriteRenderer* picture_of(const edit_dynamic_particle& grain) {
-    if (auto* r = grain.game_object().get_component<SpriteRenderer>()) return r;
-    if (GameObject* image = grain.current_image.get())
-        return image->get_component<SpriteRenderer>();
-    return nullptr;
-}
-
-}  // namespace
-
 void Changer::on_trigger_enter(GameObject& other) {
     if (auto* grain = other.get_component<Sugar>()) grain->changeColor(m_color);
 }
@@ -33,7 +21,9 @@ void Changer_black::on_trigger_enter(GameObject& other) {
     // Without a material of its own the changer leaves the tinted grain as it is, rather
     // than showing it plain white.
     if (red_material.empty()) return;
-    if (SpriteRenderer* r = picture_of(*grain)) r->set_material(red_material);
+    if (Renderer* r = grain_renderer(other, grain->current_image.get())) {
+        r->set_material(red_material);
+    }
 }
 
 void register_changers(Registry& r) {
