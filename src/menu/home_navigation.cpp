@@ -5,12 +5,11 @@
 
 #include "menu/app_prompt_flags.h"
 #include "menu/home.h"
-#include "menu/store_page.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/host/host_activity.h"
+#include "platform/host/store_page.h"
 #include "platform/log/log.h"
-#include "platform/settings/settings.h"
 #include "shell/host_bridge.h"
 
 namespace brimwell {
@@ -147,12 +146,7 @@ void home::help() {
 }
 
 void home::share() {
-    const std::string address = store_page_address(settings::current().store.base_url);
-    if (address.empty()) {
-        log::write("The store page cannot open: the setting store.base_url is empty");
-        return;
-    }
-    engine().open_url(address);
+    open_store_page(engine());
 }
 
 void home::score_btn() {

@@ -6,8 +6,7 @@
 #include "menu/array_prefs.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/log/log.h"
-#include "platform/settings/settings.h"
+#include "platform/host/store_page.h"
 #include "platform/store/pref_store.h"
 #include "shell/host_bridge.h"
 
@@ -38,13 +37,6 @@ void show_anew(GameObject* hint) {
 }
 
 }  // namespace
-
-std::string quillmark_engine::store_page(std::string_view base) {
-    while (!base.empty() && base.back() == '/')
-        base.remove_suffix(1);
-    if (base.empty()) return "";
-    return std::string(base) + "/store/apps/details?id=games.puzzle.brw";
-}
 
 void quillmark_engine::awake() {
     if (running_ && running_.get() != this) {
@@ -141,12 +133,7 @@ void quillmark_engine::rate_Yes_btn(GameObject& g) {
     } else if (starGiven <= 3) {
         rate_us_Feedback_prompt->set_active(true);
     } else {
-        const std::string page = store_page(settings::current().store.base_url);
-        if (page.empty()) {
-            log::write("Error the app store's address is not set ([store] base_url)");
-        } else {
-            engine().open_url(page);
-        }
+        open_store_page(engine());
         Panel_rate_us->set_active(false);
     }
 }

@@ -56,10 +56,6 @@ class quillmark_engine : public Component {
     // The feedback form's close button.
     void feedBack_close();
 
-    // The store page of this game under the app store's base address `base`; "" when `base`
-    // is empty.
-    static std::string store_page(std::string_view base);
-
   protected:
     void awake() override;
     void start() override;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/store_page.h"
 #include "menu_test_support.h"
 #include "platform/render/renderers.h"
 
@@ -97,15 +96,6 @@ TEST_F(WorldButtonTest, TheFreePlayMapClearsTheModeAndLevelsSoItsLevelsCountForN
     EXPECT_EQ(level1::level1_, 0);
     EXPECT_EQ(level2::level2_, 0);
     EXPECT_EQ(level3::level3_, 0);
-}
-
-TEST(StorePage, AddressOfTheGamesPage) {
-    EXPECT_EQ(store_page_address("https://store.example"),
-              "https://store.example/store/apps/details?id=games.puzzle.brw");
-    EXPECT_EQ(store_page_address("https://store.example//"),
-              "https://store.example/store/apps/details?id=games.puzzle.brw");
-    EXPECT_EQ(store_page_address(""), "");
-    EXPECT_EQ(store_page_address("/"), "");
 }
 
 }  // namespace

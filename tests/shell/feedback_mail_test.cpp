@@ -280,7 +280,7 @@ TEST_F(FeedbackFormTest, AGoodRatingOpensTheStorePage) {
         } else {
             EXPECT_TRUE(opened.empty());
             EXPECT_EQ(log::last_line(),
-                      "Error the app store's address is not set ([store] base_url)");
+                      "Error the store page cannot open: the setting store.base_url is empty");
         }
     }
     settings::current().store.base_url = saved;
