@@ -16,24 +16,19 @@
 #include "platform/store/pref_store.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
-#include "platform/ui/progress_bar.h"
 #include "platform/ui/sprite.h"
 #include "shell/host_bridge.h"
 
 namespace brimwell {
-namespace {
+// ---- Set-up -----------------------------------------------------------------------------------
 
-void show(const Handle<GameObject>& o, bool on) {
+void cup_manager::show(const Handle<GameObject>& o, bool on) {
     o->set_active(on);
 }
 
-void place(const Handle<GameObject>& o, Vec3 local) {
+void cup_manager::place(const Handle<GameObject>& o, Vec3 local) {
     o->transform().set_local_position(local);
 }
-
-}  // namespace
-
-// ---- Set-up -----------------------------------------------------------------------------------
 
 void cup_manager::start() {
     stop_sugar = true;
@@ -174,78 +169,6 @@ void cup_manager::update() {
     }
 }
 
-// ---- Pausing and leaving ----------------------------------------------------------------------
-
-void cup_manager::pause() {
-    if (current_level() == last_level(home::mode_no)) {
-        place(replay_btn, {-11.1f, -45, 0});
-        place(home_btn, {-109.1f, -45, 0});
-        place(resume_btn, {96.7f, -45, 0});
-        show_skip(false);
-    }
-    show(pause_btn, false);
-    engine().set_time_scale(0);
-    show(pause_panel, true);
-    stop_line = false;
-}
-
-void cup_manager::resume() {
-    engine().set_time_scale(1);
-    show(pause_panel, false);
-    show(pause_btn, true);
-    stop_line = true;
-}
-
-void cup_manager::menu() {
-    cupCount = 0;
-    sugar_count = 0;
-    engine().set_time_scale(1);
-    engine().load_scene("home");
-}
-
-void cup_manager::replay() {
-    sugar_count = 0;
-    cupCount = 0;
-    engine().set_time_scale(1);
-    // A level played with no mode chosen (from the free-play map) has no level number to
-    // name its scene by; it plays its own scene again.
-    const std::string scene = level_scene_name(home::mode_no, current_level());
-    engine().load_scene(scene.empty() ? engine().scene_name() : scene);
-}
-
-void cup_manager::replay1() {
-    sugar_count = 0;
-    switch (home::mode_no) {
-        case 1:
-            engine().load_scene("Lv50");
-            break;
-        case 2:
-            engine().load_scene("Lvw50");
-            break;
-        case 3:
-        case 4:
-            engine().load_scene(current_level() >= 60 ? "Lvw50" : "Lv50");
-            break;
-        default:
-            break;
-    }
-}
-
-void cup_manager::next_level() {
-    // Without the next level's scene nothing changes: the level number stays as it is.
-    if (!has_level_scene(current_level() + 1, "Next level")) return;
-    cupCount = 0;
-    sugar_count = 0;
-    load_level(current_level() + 1);
-}
-
-void cup_manager::load_level(std::int32_t n) {
-    a = n;
-    engine().set_time_scale(1);
-    raise_current_level();
-    engine().load_scene(level_scene_name(home::mode_no, a));
-}
-
 // ---- The level's end --------------------------------------------------------------------------
 
 void cup_manager::read_unlock_lists() {
@@ -291,8 +214,7 @@ Routine cup_manager::gameEnd() {
     audio::play(Sound::Fanfare);
     stop_routines("level_failed_ienum");
     stop_sugar = false;
-    stop_routines("set_counter_sec");
-    stop_routines("set_counter");
+    stop_clock();
     sugar_s = false;
     AdEngine::_instance->fullAd();
     read_unlock_lists();
@@ -335,8 +257,7 @@ Routine cup_manager::level_failed_ienum() {
     set_prompt = false;
     audio::play(Sound::Failed);
     stop_routines("gameEnd");
-    stop_routines("set_counter_sec");
-    stop_routines("set_counter");
+    stop_clock();
     stop_line = false;
     stop_sugar = false;
     sugar_s = false;

@@ -12,6 +12,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/math.h"
 #include "platform/engine/routine.h"
 
 namespace brimwell {
@@ -116,6 +117,11 @@ class cup_manager : public Component {
     bool has_level_scene(std::int32_t n, std::string_view what) const;
     void show_skip(bool on);
     void place_skip(float x, float y);
+    // Ends the timed mode's countdown.
+    void stop_clock();
+    // Shows or hides a scene object; moves one within its parent.
+    static void show(const Handle<GameObject>& o, bool on);
+    static void place(const Handle<GameObject>& o, Vec3 local);
 };
 
 void register_level_components(Registry& registry);

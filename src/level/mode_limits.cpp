@@ -3,7 +3,6 @@
 #include <array>
 
 #include "level/cup_manager.h"
-#include "menu/level_select.h"
 #include "platform/engine/engine.h"
 #include "platform/render/ui_root_name.h"
 #include "platform/ui/label.h"
@@ -70,32 +69,6 @@ void set_up_timer(cup_manager& c) {
     c.set_time_fn();
 }
 
-void cup_manager::set_time_fn() {
-    const std::int32_t n = level2::level2_;
-    if (n >= 1 && n <= 100) {
-        const ClockTime t = level_time(n);
-        time_counter = t.minutes;
-        time_counter_sec = t.seconds;
-    }
-    start_routine("set_counter_sec", set_counter_sec());
-}
-
-Routine cup_manager::set_counter_sec() {
-    co_await seconds(1);
-    if (time_counter_sec != 0) {
-        --time_counter_sec;
-    } else {
-        time_counter_sec = 59;
-        start_routine("set_counter", set_counter());
-    }
-    start_routine("set_counter_sec", set_counter_sec());
-}
-
-Routine cup_manager::set_counter() {
-    co_await next_frame();
-    if (time_counter > 0) --time_counter;
-}
-
 void watch_clock(cup_manager& c) {
     c.min_l->require<UiLabel>().set_text(std::to_string(c.time_counter));
     c.sec_l->require<UiLabel>().set_text(std::to_string(c.time_counter_sec));
@@ -113,23 +86,6 @@ void set_up_sugar_bar(cup_manager& c) {
     bar->transform().set_local_scale({0.5f, 1, 1});
     bar->transform().set_local_position({16.8f, 215.7f, 0});
     c.set_sugar_fn();
-}
-
-void cup_manager::set_sugar_fn() {
-    const std::int32_t n = level3::level3_;
-    if (n >= 1 && n <= 100) sugar_count = level_sugar_budget(n);
-    slider_var = 1.0f / static_cast<float>(sugar_count);
-}
-
-Routine cup_manager::sugar_slider() {
-    co_await next_frame();
-    UiProgressBar& bar = *gpos1;
-    const float value = bar.value() - slider_var;
-    bar.set_value(value);
-    if (bar.value() != 0.0f) co_return;
-    stop_sugar = false;
-    co_await seconds(5);
-    start_routine("level_failed_ienum", level_failed_ienum());
 }
 
 }  // namespace brimwell
