@@ -37,7 +37,14 @@ void cup_manager::start() {
     flag = true;
     setUI();
     if (level::level_ != 1) stop_line = true;
-    AdEngine::_instance->HideAds();
+    if (AdEngine* ads = AdEngine::_instance.get()) {
+        ads->HideAds();
+    } else {
+        // The level's data is at fault; the level still plays, only without ads.
+        log::write(
+            "Error level data: scene \"" + engine().scene_name() +
+            "\" has no ad engine (an object \"ads\" with an AdEngine); it plays without ads");
+    }
     get_key = prefs::get_int("starkey");
     find_scene_objects();
     set_up_scene_objects();
@@ -216,7 +223,7 @@ Routine cup_manager::gameEnd() {
     stop_sugar = false;
     stop_clock();
     sugar_s = false;
-    AdEngine::_instance->fullAd();
+    if (AdEngine* ads = AdEngine::_instance.get()) ads->fullAd();
     read_unlock_lists();
     get_key = saturating_add(prefs::get_int("starkey"), 5);
     prefs::set_int("starkey", get_key);
