@@ -263,9 +263,17 @@ void AdEngine::init_banner(std::int32_t id) {
 
 namespace {
 
-// The shared steps of the interstitial and rewarded initialisations.
+// The shared steps of the interstitial and rewarded initialisations: an empty list chooses
+// network U; otherwise the networks the build does not allow leave the list, each listed
+// network is made ready, and the list's entry at `index` is chosen.
 void ready_listed(std::vector<std::int32_t>& list, std::int32_t index, std::int32_t& chosen,
-                  AdsManager& manager, const std::function<void()>& configure_a) {
+                  AdsManager& manager, const std::function<void()>& remove_extra,
+                  const std::function<void()>& configure_a) {
+    if (list.empty()) {
+        chosen = AdEngine::kNetworkU;
+        return;
+    }
+    remove_extra();
     if (holds(list, AdEngine::kNetworkA) && !AdEngine::is_netA_Configured) configure_a();
     if (holds(list, AdEngine::kNetworkF) && !adsdk::current().network_f().is_initialized())
         adsdk::current().network_f().initialize();
@@ -277,23 +285,15 @@ void ready_listed(std::vector<std::int32_t>& list, std::int32_t index, std::int3
 }  // namespace
 
 void AdEngine::initializefulladSdk() {
-    if (fulladPriority.empty()) {
-        fullAdId = kNetworkU;
-        return;
-    }
-    removeExtraFullId();
-    ready_listed(fulladPriority, fullAdPriorityIndex, fullAdId, *manager_,
-                 [this] { ConfigureAds(); });
+    ready_listed(
+        fulladPriority, fullAdPriorityIndex, fullAdId, *manager_, [this] { removeExtraFullId(); },
+        [this] { ConfigureAds(); });
 }
 
 void AdEngine::initializevideoadSdk() {
-    if (videoadPriority.empty()) {
-        rewardAdId = kNetworkU;
-        return;
-    }
-    removeExtraVideoId();
-    ready_listed(videoadPriority, videoAdPriorityIndex, rewardAdId, *manager_,
-                 [this] { ConfigureAds(); });
+    ready_listed(
+        videoadPriority, videoAdPriorityIndex, rewardAdId, *manager_,
+        [this] { removeExtraVideoId(); }, [this] { ConfigureAds(); });
 }
 
 void AdEngine::subscribe_network_a() {
