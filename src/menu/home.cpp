@@ -1,10 +1,14 @@
 #include "menu/home.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <vector>
 
 #include "ads/ad_engine.h"
 #include "menu/app_prompt_flags.h"
 #include "menu/array_prefs.h"
+#include "menu/home_pages.h"
 #include "menu/settings_panel.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -17,49 +21,14 @@
 namespace brimwell {
 namespace {
 
-// The pages the set-up hides once found, beyond those it finds first: the later pages of
-// mode 2 and the second mode panel, then the fourteen pages of the two long modes.
-constexpr std::array kHiddenAtOnce = {"level_panel_world_2", "level_panel_world_3",
-                                      "level_panel_world_4", "mode_panel_2"};
-constexpr std::array kLongModePages = {
-    "level_panel_world1_1",  "level_panel_world1_2",  "level_panel_world1_3",
-    "level_panel_world1_4",  "level_panel_world1_6",  "level_panel_world1_7",
-    "level_panel_world1_8",  "level_panel_world1s_1", "level_panel_world1s_2",
-    "level_panel_world1s_3", "level_panel_world1s_4", "level_panel_world1s_6",
-    "level_panel_world1s_7", "level_panel_world1s_8"};
-// Found first: the main and mode panels, the pages of modes 1 and 2, help, prompts, mode
-// buttons and coin labels.
-constexpr std::array kFoundFirst = {"home_panel",
-                                    "mode_panel",
-                                    "level_panel1",
-                                    "level_panel1_1",
-                                    "level_panel1_2",
-                                    "level_panel1_3",
-                                    "level_panel_world_1",
-                                    "help_panel",
-                                    "p1",
-                                    "p2",
-                                    "p3",
-                                    "p4",
-                                    "p5",
-                                    "w2",
-                                    "w3",
-                                    "w4",
-                                    "total_coins",
-                                    "total_coins1"};
-// Hidden at the end of the set-up, leaving the main panel the only panel shown.
-constexpr std::array kHiddenAtEnd = {"p1",
-                                     "p2",
-                                     "p3",
-                                     "p4",
-                                     "p5",
-                                     "level_panel1",
-                                     "help_panel",
-                                     "level_panel1_2",
-                                     "level_panel1_1",
-                                     "level_panel1_3",
-                                     "level_panel_world_1",
-                                     "mode_panel"};
+// The page table's names that the set-up treats one of the given ways, in the table's order.
+std::vector<std::string_view> set_up_as(std::initializer_list<home_pages::SetUp> ways) {
+    std::vector<std::string_view> names;
+    for (const home_pages::Entry& e : home_pages::entries()) {
+        if (std::find(ways.begin(), ways.end(), e.set_up) != ways.end()) names.push_back(e.name);
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -85,7 +54,7 @@ void home::start() {
     if (getunlock1 == 1) set_look("w3", kW3Unlocked);
     if (getunlock2 == 1) set_look("w4", kW4Unlocked);
 
-    for (const char* name : kHiddenAtEnd)
+    for (std::string_view name : set_up_as({home_pages::SetUp::HiddenAtEnd}))
         show(name, false);
 
     // Coin seeding: an install that has no balance yet gets 5 coins for each open mode-1 level.
@@ -105,16 +74,18 @@ void home::start() {
 }
 
 void home::find_objects() {
-    // Finds see shown objects only, so each panel is found before anything hides it.
-    for (const char* name : kFoundFirst)
+    // Finds see shown objects only, so each group is found before the next group hides.
+    using home_pages::SetUp;
+    for (std::string_view name : set_up_as({SetUp::Kept, SetUp::HiddenAtEnd}))
         panels_.find(engine(), name);
-    for (const char* name : kHiddenAtOnce) {
+    for (std::string_view name : set_up_as({SetUp::HiddenAtOnce})) {
         panels_.find(engine(), name);
         show(name, false);
     }
-    for (const char* name : kLongModePages)
+    const std::vector<std::string_view> late = set_up_as({SetUp::HiddenLate});
+    for (std::string_view name : late)
         panels_.find(engine(), name);
-    for (const char* name : kLongModePages)
+    for (std::string_view name : late)
         show(name, false);
     if (GameObject* label = panels_.get("total_coins")) {
         coin_count_label = label->get_handle<UiLabel>();

@@ -64,36 +64,10 @@ class home : public Component {
     void privacy_close();
 
     // ---- Level pages -------------------------------------------------------------------------
-    void next_level();
-    void next_level1();
-    void next2();
-    void back_level();
-    void back_level1();
-    void back2();
-    void next_btn_w2();
-    void next_button_w2();
-    void next_button_w3();
-    void back_button_w2();
-    void back_button_w3();
-    void back_button_w4();
-    // The timed mode's pages 1, 2, 3, 4, 6, 7, 8 ("w1_N") and the sugar-limited mode's
-    // ("ws1_N"): next from page N, back from page N (back from page 1 is the second mode panel).
-    template <int N>
-    void next_button_w1() {
-        turn_page(kTimedPages, N, +1);
-    }
-    template <int N>
-    void back_button_w1() {
-        turn_page(kTimedPages, N, -1);
-    }
-    template <int N>
-    void next_button_ws1() {
-        turn_page(kSugarPages, N, +1);
-    }
-    template <int N>
-    void back_button_ws1() {
-        turn_page(kSugarPages, N, -1);
-    }
+    // A page turn: hides one panel and shows another. The page buttons' operations
+    // ("next_level", "back_button_w1_8", ...) are page turns that the page table names
+    // (menu/home_pages.h); they are registered from it.
+    void page(std::string_view from, std::string_view to);
 
     // ---- Buying modes ------------------------------------------------------------------------
     void lock_button();
@@ -122,17 +96,12 @@ class home : public Component {
   private:
     struct Purchase;
     static const Purchase kMode2, kTimed, kSugar;
-    // Which page prefix a mode's page numbers belong to.
-    static constexpr std::string_view kTimedPages = "level_panel_world1_";
-    static constexpr std::string_view kSugarPages = "level_panel_world1s_";
 
     void find_objects();
     void show_balance(std::int32_t coins);
     void set_look(std::string_view button, std::string_view sprite);
     bool has_look(std::string_view button, std::string_view sprite) const;
     void open_mode(std::int32_t mode, std::string_view mode_panel, std::string_view first_page);
-    void turn_page(std::string_view pages, int from, int step);
-    void page(std::string_view from, std::string_view to);
     void buy(const Purchase& p);
     void open_bought(const Purchase& p);
     void back_key();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menu/home.h"
+#include "menu/home_pages.h"
 #include "menu/level_select.h"
 #include "menu/settings_panel.h"
 #include "menu/world_buttons.h"
@@ -10,21 +11,6 @@
 #include "platform/ui/label.h"
 
 namespace brimwell {
-namespace {
-
-// The long modes' page buttons: next from pages 1, 2, 3, 4, 6 and 7, back from every page.
-template <int... N>
-void add_next_pages(TypeBuilder<home>& type, std::integer_sequence<int, N...>) {
-    (type.op("next_button_w1_" + std::to_string(N), &home::next_button_w1<N>), ...);
-    (type.op("next_button_ws1_" + std::to_string(N), &home::next_button_ws1<N>), ...);
-}
-template <int... N>
-void add_back_pages(TypeBuilder<home>& type, std::integer_sequence<int, N...>) {
-    (type.op("back_button_w1_" + std::to_string(N), &home::back_button_w1<N>), ...);
-    (type.op("back_button_ws1_" + std::to_string(N), &home::back_button_ws1<N>), ...);
-}
-
-}  // namespace
 
 void register_home(Registry& registry) {
     TypeBuilder<home> type = registry.add<home>("home");
@@ -50,26 +36,21 @@ void register_home(Registry& registry) {
         .op("score_btn", &home::score_btn)
         .op("privacy_open", &home::privacy_open)
         .op("privacy_close", &home::privacy_close)
-        .op("next_level", &home::next_level)
-        .op("next_level1", &home::next_level1)
-        .op("next2", &home::next2)
-        .op("back_level", &home::back_level)
-        .op("back_level1", &home::back_level1)
-        .op("back2", &home::back2)
-        .op("next_btn_w2", &home::next_btn_w2)
-        .op("next_button_w2", &home::next_button_w2)
-        .op("next_button_w3", &home::next_button_w3)
-        .op("back_button_w2", &home::back_button_w2)
-        .op("back_button_w3", &home::back_button_w3)
-        .op("back_button_w4", &home::back_button_w4)
         .op("lock_button", &home::lock_button)
         .op("cancel", &home::cancel)
         .op("cancel1", &home::cancel1)
         .op("unlock_button", &home::unlock_button)
         .op("unlock_button1", &home::unlock_button1)
         .op("unlock_button2", &home::unlock_button2);
-    add_next_pages(type, std::integer_sequence<int, 1, 2, 3, 4, 6, 7>());
-    add_back_pages(type, std::integer_sequence<int, 1, 2, 3, 4, 6, 7, 8>());
+    // The page buttons: each page's turn to it from the page before, and back.
+    for (const home_pages::Entry& e : home_pages::entries()) {
+        if (!e.next_op.empty()) {
+            type.op(std::string(e.next_op), [e](home& h) { h.page(e.back_to, e.name); });
+        }
+        if (!e.back_op.empty()) {
+            type.op(std::string(e.back_op), [e](home& h) { h.page(e.name, e.back_to); });
+        }
+    }
 }
 
 void register_menu_components(Registry& registry) {

@@ -213,6 +213,14 @@ class TypeBuilder {
                                     }});
         return *this;
     }
+    // An operation without arguments given as a function of the component, for operations
+    // that a table describes rather than a member function each.
+    TypeBuilder& op(std::string name, std::function<void(C&)> fn) {
+        info_.operations.push_back(
+            {std::move(name), false,
+             [fn = std::move(fn)](Component& c, GameObject*) { fn(static_cast<C&>(c)); }});
+        return *this;
+    }
     // A public operation that takes the pressed button's object.
     TypeBuilder& op(std::string name, void (C::*fn)(GameObject&)) {
         info_.operations.push_back({std::move(name), true, [fn](Component& c, GameObject* g) {
