@@ -104,6 +104,7 @@ class home : public Component {
     void open_mode(std::int32_t mode, std::string_view mode_panel, std::string_view first_page);
     void buy(const Purchase& p);
     void open_bought(const Purchase& p);
+    void press_mode_button(const Purchase& p);
     void back_key();
     void banner(bool shown);
     void show(std::string_view name, bool shown) { panels_.show(name, shown); }

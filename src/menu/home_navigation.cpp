@@ -22,48 +22,14 @@ void home::mode() {
 }
 
 void home::world1() {
-    mode_no = 1;
+    open_mode(1, "mode_panel", "level_panel1");
+}
+
+void home::open_mode(std::int32_t mode, std::string_view mode_panel, std::string_view first_page) {
+    mode_no = mode;
     show("home_panel", false);
-    show("mode_panel", false);
-    show("level_panel1", true);
-}
-
-void home::world2() {
-    if (has_look("w2", kW2Unlocked)) {
-        mode_no = 2;
-        show("home_panel", false);
-        show("mode_panel", false);
-        show("level_panel_world_1", true);
-    } else {
-        show("p1", true);
-        show("p2", false);
-    }
-}
-
-void home::world3() {
-    if (has_look("w3", kW3Unlocked)) {
-        mode_no = 3;
-        show("home_panel", false);
-        show("level_panel_world1_1", true);
-        show("mode_panel_2", false);
-    } else {
-        show("p3", true);
-        show("p4", false);
-        show("p5", false);
-    }
-}
-
-void home::world4() {
-    if (has_look("w4", kW4Unlocked)) {
-        mode_no = 4;
-        show("home_panel", false);
-        show("level_panel_world1s_1", true);
-        show("mode_panel_2", false);
-    } else {
-        show("p3", false);
-        show("p4", true);
-        show("p5", false);
-    }
+    show(mode_panel, false);
+    show(first_page, true);
 }
 
 void home::next_mode2() {

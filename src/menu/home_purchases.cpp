@@ -1,6 +1,7 @@
-// Buying modes 2, 3 and 4 with coins, and the unlock prompts that ask for it. The prompts are
-// opened by the mode buttons while they show their locked look; a purchase takes the price,
-// stores the mark, gives the button its unlocked look and opens the mode's first page at once.
+// The buttons of modes 2, 3 and 4, and buying those modes with coins. A mode button opens the
+// mode's first page once it shows its unlocked look, and before that the mode's unlock
+// prompt; a purchase takes the price, stores the mark, gives the button its unlocked look and
+// opens the mode's first page at once.
 #include <array>
 
 #include "menu/home.h"
@@ -19,6 +20,9 @@ struct home::Purchase {
     std::array<const char*, 3> prompts;  // hidden after a purchase
     const char* mode_panel;              // hidden after a purchase, with "home_panel"
     const char* first_page;              // shown after a purchase
+    // The prompt the mode button opens while it shows its locked look; it hides the others of
+    // `prompts`.
+    const char* locked_prompt;
 };
 
 const home::Purchase home::kMode2{2,
@@ -30,7 +34,8 @@ const home::Purchase home::kMode2{2,
                                   "p2",
                                   {"p1", "p2", nullptr},
                                   "mode_panel",
-                                  "level_panel_world_1"};
+                                  "level_panel_world_1",
+                                  "p1"};
 const home::Purchase home::kTimed{3,
                                   200,
                                   "unlock1",
@@ -40,7 +45,8 @@ const home::Purchase home::kTimed{3,
                                   "p5",
                                   {"p3", "p4", "p5"},
                                   "mode_panel_2",
-                                  "level_panel_world1_1"};
+                                  "level_panel_world1_1",
+                                  "p3"};
 const home::Purchase home::kSugar{4,
                                   250,
                                   "unlock2",
@@ -50,7 +56,28 @@ const home::Purchase home::kSugar{4,
                                   "p5",
                                   {"p3", "p4", "p5"},
                                   "mode_panel_2",
-                                  "level_panel_world1s_1"};
+                                  "level_panel_world1s_1",
+                                  "p4"};
+
+void home::world2() {
+    press_mode_button(kMode2);
+}
+void home::world3() {
+    press_mode_button(kTimed);
+}
+void home::world4() {
+    press_mode_button(kSugar);
+}
+
+void home::press_mode_button(const Purchase& p) {
+    if (has_look(p.button, p.look)) {
+        open_mode(p.mode, p.mode_panel, p.first_page);
+        return;
+    }
+    for (const char* name : p.prompts) {
+        if (name != nullptr) show(name, std::string_view(name) == p.locked_prompt);
+    }
+}
 
 void home::lock_button() {
     show("p1", true);
@@ -103,10 +130,7 @@ void home::open_bought(const Purchase& p) {
     for (const char* name : p.prompts) {
         if (name != nullptr) show(name, false);
     }
-    mode_no = p.mode;
-    show("home_panel", false);
-    show(p.mode_panel, false);
-    show(p.first_page, true);
+    open_mode(p.mode, p.mode_panel, p.first_page);
 }
 
 }  // namespace brimwell
