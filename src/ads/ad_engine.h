@@ -185,6 +185,17 @@ class AdEngine : public Component {
     void request_failed(const std::string& zone_id);
 
     Handle<AdEngine> self() const;
+    // Shows a loaded network-F ad; a show that fails reaches nobody (and gives no reward).
+    template <class FAd>
+    static void show_f(const std::unique_ptr<FAd>& ad) {
+        if (!ad) return;
+        try {
+            ad->show();
+        } catch (...) {
+        }
+    }
+    // Shows a loaded network-A ad once: the slot is empty from then on.
+    static void show_a(std::shared_ptr<adsdk::AAd>& slot);
 
     std::unique_ptr<AdsManager> manager_;
     std::unique_ptr<adsdk::FBannerView> adView;

@@ -63,18 +63,17 @@ void AdEngine::LoadNetFInterstitial() {
 }
 
 void AdEngine::ShowNetFInterstitial() {
-    if (!interstitialAd) return;
-    try {
-        interstitialAd->show();
-    } catch (...) {
-        // A show that fails reaches nobody.
-    }
+    show_f(interstitialAd);
 }
 
 void AdEngine::Fullad_netA() {
-    if (!Ad_interstitial) return;
-    const auto ad = std::move(Ad_interstitial);
-    Ad_interstitial.reset();
+    show_a(Ad_interstitial);
+}
+
+void AdEngine::show_a(std::shared_ptr<adsdk::AAd>& slot) {
+    if (!slot) return;
+    const auto ad = std::move(slot);
+    slot.reset();
     adsdk::current().network_a().show(*ad);
 }
 

@@ -72,19 +72,11 @@ void AdEngine::LoadRewardedVideo() {
 }
 
 void AdEngine::ShowRewardedVideo() {
-    if (!rewardedVideoAd) return;
-    try {
-        rewardedVideoAd->show();
-    } catch (...) {
-        // A show that fails gives no reward and reaches nobody.
-    }
+    show_f(rewardedVideoAd);
 }
 
 void AdEngine::PlayAd() {
-    if (!Ad) return;
-    const auto ad = std::move(Ad);
-    Ad.reset();
-    adsdk::current().network_a().show(*ad);
+    show_a(Ad);
 }
 
 void AdEngine::grant_reward() {
