@@ -78,6 +78,24 @@ TEST_F(ChangerTest, ASugarChangerStoresAndTintsItsColour) {
     EXPECT_TRUE(same(picture(g).drawn_color(), kGreen));
 }
 
+// A grain whose look is not on its own object: a sugar-emitter grain draws through its
+// current_image even when another renderer lies beneath it; without one, the first beneath.
+TEST_F(ChangerTest, AGrainWithoutARendererOfItsOwnIsTintedWhereItIsDrawn) {
+    GameObject& g = engine.create_object("grain");
+    GameObject& other = engine.create_object("other", &g);
+    auto& other_look = other.add_component<SpriteRenderer>();
+    GameObject& image = engine.create_object("image", &g);
+    auto& image_look = image.add_component<SpriteRenderer>();
+    auto& particle = g.add_component<edit_dynamic_particle>();
+    particle.current_image = image.handle();
+    particle.changeColor(kBlue);
+    EXPECT_TRUE(same(image_look.drawn_color(), kBlue));
+    EXPECT_TRUE(same(other_look.drawn_color(), kWhite));
+    particle.current_image.reset();
+    particle.changeColor(kGreen);
+    EXPECT_TRUE(same(other_look.drawn_color(), kGreen));
+}
+
 TEST_F(ChangerTest, EachKindIgnoresTheOtherKindsGrains) {
     auto& black = piece<Changer_black>({0, 0}, {4, 2});
     black.m_color = kBlue;
