@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "level/level_names.h"
-#include "menu/home.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/label.h"
+#include "progress/play_modes.h"
 
 namespace brimwell {
 
@@ -18,7 +17,7 @@ std::int32_t LevelNumber::number_for(std::int32_t mode, std::string_view scene) 
 void LevelNumber::start() {
     auto* label = game_object().get_component<UiLabel>();
     if (label == nullptr) return;
-    const std::int32_t n = number_for(home::mode_no, engine().scene_name());
+    const std::int32_t n = number_for(CurrentLevel::mode_no, engine().scene_name());
     label->set_text(n > 0 ? "Level " + std::to_string(n) : std::string());
 }
 

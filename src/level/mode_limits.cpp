@@ -3,10 +3,10 @@
 #include <array>
 
 #include "level/cup_manager.h"
-#include "menu/level_select.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_bar.h"
+#include "progress/current_level.h"
 
 namespace brimwell {
 namespace {
@@ -72,7 +72,7 @@ void set_up_timer(cup_manager& c) {
 }
 
 void cup_manager::set_time_fn() {
-    const std::int32_t n = level2::level2_;
+    const std::int32_t n = CurrentLevel::level2_;
     if (n >= 1 && n <= 100) {
         const ClockTime t = level_time(n);
         time_counter = t.minutes;
@@ -117,7 +117,7 @@ void set_up_sugar_bar(cup_manager& c) {
 }
 
 void cup_manager::set_sugar_fn() {
-    const std::int32_t n = level3::level3_;
+    const std::int32_t n = CurrentLevel::level3_;
     if (n >= 1 && n <= 100) sugar_count = level_sugar_budget(n);
     slider_var = 1.0f / static_cast<float>(sugar_count);
 }

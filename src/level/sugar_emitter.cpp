@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "level/cup_manager.h"
-#include "menu/home.h"
-#include "menu/level_select.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animation.h"
 #include "platform/render/renderers.h"
+#include "progress/current_level.h"
 
 namespace brimwell {
 
@@ -24,12 +23,12 @@ void edit_particle_generator::start() {
     auto hide_tutorial = [&] {
         if (tutorial_Panel) tutorial_Panel->set_active(false);
     };
-    if (level::level_ != 1) {
+    if (CurrentLevel::level_ != 1) {
         hide_tutorial();
         start_routine("play_anim", play_anim());
         return;
     }
-    switch (home::mode_no) {
+    switch (CurrentLevel::mode_no) {
         case 1:
             tutorial_Panel->set_active(true);
             wait_ = false;

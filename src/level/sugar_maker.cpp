@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "menu/level_select.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/animation.h"
 #include "platform/render/renderers.h"
+#include "progress/current_level.h"
 
 namespace brimwell {
 namespace {
@@ -35,7 +35,7 @@ void SugarMaker::start() {
     tutorial_Panel = found(engine(), "tutorial-Panel");
     // Level 1 waits for the tutorial's OK; a scene without the panel has nothing to confirm
     // and pours at once. On other levels the panel is left as the scene has it.
-    if (level::level_ == 1 && tutorial_Panel) {
+    if (CurrentLevel::level_ == 1 && tutorial_Panel) {
         tutorial_Panel->set_active(true);
     } else {
         start_routine("play_anim", play_anim());

@@ -1,7 +1,7 @@
 // The host activity bridge: the five calls reach the installed host with their arguments in
 // order, a platform without a host answers as nobody signed in, and a failed host call throws
 // HostError and ends the game operation that made it, also inside a timed sequence.
-#include "shell/host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
