@@ -12,6 +12,7 @@
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
 #include "platform/log/log.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -50,21 +51,15 @@ class HostBridgeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         log::set_echo(false);
-        dir = fs::temp_directory_path() / ("brimwell-bridge-" + std::to_string(getpid())) /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
         DesktopHostConfig config;
         config.failing = [this] { return failing; };
         config.today = [] { return std::string("2026-04-01"); };
         host = std::make_unique<DesktopHost>(HostRecords::open(dir / "prefs.host.db"), config);
         host::install(host.get());
     }
-    void TearDown() override {
-        host::install(nullptr);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { host::install(nullptr); }
 
-    fs::path dir;
+    testing::TempFolder dir{"bridge"};
     bool failing = false;
     std::unique_ptr<DesktopHost> host;
 };
