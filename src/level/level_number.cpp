@@ -10,7 +10,8 @@
 namespace brimwell {
 
 std::int32_t LevelNumber::number_for(std::int32_t mode, std::string_view scene) {
-    if (mode < 1 || mode > 4) mode = scene.starts_with("Lvw") ? 2 : 1;
+    // With no mode chosen, the scene's own number: that of the mode whose only set it is in.
+    if (play_mode(mode) == nullptr) mode = scene.starts_with(kPlayModes[1].scenes[0]) ? 2 : 1;
     return level_of_scene(mode, scene);
 }
 

@@ -124,11 +124,7 @@ TypeBuilder<C> add_level_script(Registry& registry, std::string name) {
     TypeBuilder<C> type = registry.add<C>(std::move(name));
     type.template field<std::int32_t>("level_no", &C::level_no)
         .template field<Handle<GameObject>>("level_image", &C::level_image);
-    if (C::kMode.levels == 50) {
-        add_clicks(type, std::make_integer_sequence<int, 50>());
-    } else {
-        add_clicks(type, std::make_integer_sequence<int, 100>());
-    }
+    add_clicks(type, std::make_integer_sequence<int, C::kMode.levels>());
     return type;
 }
 
