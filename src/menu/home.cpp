@@ -4,6 +4,7 @@
 
 #include "ads/ad_engine.h"
 #include "menu/app_prompt_flags.h"
+#include "menu/home_pages.h"
 #include "menu/settings_panel.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -19,15 +20,10 @@ namespace brimwell {
 namespace {
 
 // The pages the set-up hides once found, beyond those it finds first: the later pages of
-// mode 2 and the second mode panel, then the fourteen pages of the two long modes.
+// mode 2 and the second mode panel; then the fourteen pages of the two long modes, as the
+// page graph lists them.
 constexpr std::array kHiddenAtOnce = {"level_panel_world_2", "level_panel_world_3",
                                       "level_panel_world_4", "mode_panel_2"};
-constexpr std::array kLongModePages = {
-    "level_panel_world1_1",  "level_panel_world1_2",  "level_panel_world1_3",
-    "level_panel_world1_4",  "level_panel_world1_6",  "level_panel_world1_7",
-    "level_panel_world1_8",  "level_panel_world1s_1", "level_panel_world1s_2",
-    "level_panel_world1s_3", "level_panel_world1s_4", "level_panel_world1s_6",
-    "level_panel_world1s_7", "level_panel_world1s_8"};
 // Found first: the main and mode panels, the pages of modes 1 and 2, help, prompts, mode
 // buttons and coin labels.
 constexpr std::array kFoundFirst = {"home_panel",
@@ -113,10 +109,15 @@ void home::find_objects() {
         panels_.find(engine(), name);
         show(name, false);
     }
-    for (const char* name : kLongModePages)
-        panels_.find(engine(), name);
-    for (const char* name : kLongModePages)
-        show(name, false);
+    const auto long_mode_page = [](std::string_view name) {
+        return name.starts_with(kTimedPages) || name.starts_with(kSugarPages);
+    };
+    for (const PageStep& step : kPageGraph) {
+        if (long_mode_page(step.shown)) panels_.find(engine(), step.shown);
+    }
+    for (const PageStep& step : kPageGraph) {
+        if (long_mode_page(step.shown)) show(step.shown, false);
+    }
     if (GameObject* label = panels_.get("total_coins")) {
         coin_count_label = label->get_handle<UiLabel>();
     }

@@ -135,6 +135,9 @@ class home : public Component {
     void open_mode(std::int32_t mode, std::string_view mode_panel, std::string_view first_page);
     void turn_page(std::string_view pages, int from, int step);
     void page(std::string_view from, std::string_view to);
+    // The page graph's steps: from the page before `to` to `to`, and from `from` back.
+    void forward_to(std::string_view to);
+    void back_from(std::string_view from);
     void buy(const Purchase& p);
     void open_bought(const Purchase& p);
     void back_key();

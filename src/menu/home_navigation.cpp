@@ -1,10 +1,8 @@
 // The home menu's moves between panels: the main and mode panels, the level pages of the four
 // modes, help and privacy, and the back key's chain of steps.
-#include <algorithm>
-#include <array>
-
 #include "menu/app_prompt_flags.h"
 #include "menu/home.h"
+#include "menu/home_pages.h"
 #include "menu/store_page.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -14,49 +12,6 @@
 #include "platform/settings/settings.h"
 
 namespace brimwell {
-namespace {
-
-// The page numbers of the two long modes, in order; there is no page 5.
-constexpr std::array kLongPageOrder = {1, 2, 3, 4, 6, 7, 8};
-
-// One step of the back key: when `shown` is shown, show `back_to` and hide `shown`.
-struct BackStep {
-    const char* shown;
-    const char* back_to;
-    bool banner = false;  // the step also shows the banner again
-};
-
-// The steps after the main panel's, in the order they are checked. Each shows a panel checked
-// before it, so that a press can only ever go one step back.
-constexpr std::array<BackStep, 25> kBackSteps = {{
-    {"help_panel", "home_panel", true},
-    {"mode_panel", "home_panel"},
-    {"level_panel1", "mode_panel"},
-    {"level_panel1_1", "level_panel1"},
-    {"level_panel1_2", "level_panel1_1"},
-    {"level_panel1_3", "level_panel1_2"},
-    {"level_panel_world_1", "mode_panel"},
-    {"level_panel_world_2", "level_panel_world_1"},
-    {"level_panel_world_3", "level_panel_world_2"},
-    {"level_panel_world_4", "level_panel_world_3"},
-    {"mode_panel_2", "mode_panel"},
-    {"level_panel_world1_1", "mode_panel_2"},
-    {"level_panel_world1_2", "level_panel_world1_1"},
-    {"level_panel_world1_3", "level_panel_world1_2"},
-    {"level_panel_world1_4", "level_panel_world1_3"},
-    {"level_panel_world1_6", "level_panel_world1_4"},
-    {"level_panel_world1_7", "level_panel_world1_6"},
-    {"level_panel_world1_8", "level_panel_world1_7"},
-    {"level_panel_world1s_1", "mode_panel_2"},
-    {"level_panel_world1s_2", "level_panel_world1s_1"},
-    {"level_panel_world1s_3", "level_panel_world1s_2"},
-    {"level_panel_world1s_4", "level_panel_world1s_3"},
-    {"level_panel_world1s_6", "level_panel_world1s_4"},
-    {"level_panel_world1s_7", "level_panel_world1s_6"},
-    {"level_panel_world1s_8", "level_panel_world1s_7"},
-}};
-
-}  // namespace
 
 // ---- Main panel and mode panels ----------------------------------------------------------------
 
@@ -185,55 +140,58 @@ void home::page(std::string_view from, std::string_view to) {
     show(to, true);
 }
 
+void home::forward_to(std::string_view to) {
+    if (const PageStep* step = step_back_from(to)) page(step->back_to, step->shown);
+}
+
+void home::back_from(std::string_view from) {
+    if (const PageStep* step = step_back_from(from)) page(step->shown, step->back_to);
+}
+
 void home::next_level() {
-    page("level_panel1", "level_panel1_1");
+    forward_to("level_panel1_1");
 }
 void home::next_level1() {
-    page("level_panel1_1", "level_panel1_2");
+    forward_to("level_panel1_2");
 }
 void home::next2() {
-    page("level_panel1_2", "level_panel1_3");
+    forward_to("level_panel1_3");
 }
 void home::back_level() {
-    page("level_panel1_1", "level_panel1");
+    back_from("level_panel1_1");
 }
 void home::back_level1() {
-    page("level_panel1_2", "level_panel1_1");
+    back_from("level_panel1_2");
 }
 void home::back2() {
-    page("level_panel1_3", "level_panel1_2");
+    back_from("level_panel1_3");
 }
 void home::next_btn_w2() {
-    page("level_panel_world_1", "level_panel_world_2");
+    forward_to("level_panel_world_2");
 }
 void home::next_button_w2() {
-    page("level_panel_world_2", "level_panel_world_3");
+    forward_to("level_panel_world_3");
 }
 void home::next_button_w3() {
-    page("level_panel_world_3", "level_panel_world_4");
+    forward_to("level_panel_world_4");
 }
 void home::back_button_w2() {
-    page("level_panel_world_2", "level_panel_world_1");
+    back_from("level_panel_world_2");
 }
 void home::back_button_w3() {
-    page("level_panel_world_3", "level_panel_world_2");
+    back_from("level_panel_world_3");
 }
 void home::back_button_w4() {
-    page("level_panel_world_4", "level_panel_world_3");
+    back_from("level_panel_world_4");
 }
 
 void home::turn_page(std::string_view pages, int from, int step) {
-    const auto* at = std::find(kLongPageOrder.begin(), kLongPageOrder.end(), from);
-    if (at == kLongPageOrder.end()) return;
     const std::string here = std::string(pages) + std::to_string(from);
-    const auto index = at - kLongPageOrder.begin() + step;
-    if (index < 0) {
-        page(here, "mode_panel_2");  // back from the first page
-        return;
+    if (step < 0) {
+        back_from(here);  // back from the first page is the second mode panel
+    } else if (const PageStep* next = step_back_to(here)) {
+        page(here, next->shown);  // no page after the last
     }
-    if (index >= static_cast<long>(kLongPageOrder.size())) return;  // no page after the last
-    page(here,
-         std::string(pages) + std::to_string(kLongPageOrder[static_cast<std::size_t>(index)]));
 }
 
 // ---- The back key ------------------------------------------------------------------------------
@@ -253,7 +211,7 @@ void home::back_key() {
         return;
     }
     // One step per press: the first shown panel of the chain goes back, and nothing more.
-    for (const BackStep& step : kBackSteps) {
+    for (const PageStep& step : kPageGraph) {
         if (!panels_.shown(step.shown)) continue;
         if (step.banner) banner(true);
         show(step.back_to, true);
