@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/array_prefs.h"
 #include "platform/store/pref_store.h"
+#include "progress/array_prefs.h"
 
 namespace {
 

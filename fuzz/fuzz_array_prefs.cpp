@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "menu/array_prefs.h"
 #include "platform/log/log.h"
 #include "platform/store/pref_store.h"
+#include "progress/array_prefs.h"
 
 using namespace brimwell;
 

@@ -2,6 +2,7 @@
 
 #include "ads/ad_engine.h"
 #include "level/cup_manager.h"
+#include "level/register.h"
 #include "level/sugar_emitter.h"
 #include "level/sugar_maker.h"
 #include "mechanisms/register.h"
@@ -12,6 +13,7 @@
 #include "platform/render/animation_register.h"
 #include "platform/render/register.h"
 #include "platform/ui/register.h"
+#include "progress/register.h"
 #include "shell/register.h"
 
 namespace brimwell {
@@ -25,6 +27,7 @@ const Registry& game_registry() {
         register_animation_components(r);
         register_ui_components(r);
         // ...and the game's, folder by folder.
+        register_progress_values(r);
         register_ads_components(r);
         register_level_components(r);
         register_mechanisms_components(r);

@@ -8,12 +8,12 @@
 #include "app/game.h"
 #include "app/runner.h"
 #include "app/window_loop.h"
-#include "level/level_names.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_data.h"
 #include "platform/engine/services.h"
 #include "platform/log/log.h"
 #include "platform/render/render_system.h"
+#include "progress/play_modes.h"
 #ifdef __ANDROID__
 // SDL's Android activity starts the game by calling SDL_main, which this header makes of main.
 #include <SDL_main.h>

@@ -13,7 +13,6 @@
 #include "app/scenario_line.h"
 #include "level/sugar_emitter.h"
 #include "level/sugar_maker.h"
-#include "menu/array_prefs.h"
 #include "platform/adsdk/house_ads.h"
 #include "platform/adsdk/scripted_ads.h"
 #include "platform/engine/registry.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_box.h"
+#include "progress/array_prefs.h"
 
 namespace brimwell {
 namespace {

@@ -2,14 +2,11 @@
 
 #include "ads/ad_engine.h"
 #include "level/cam_set.h"
-#include "level/level_names.h"
 #include "level/mode_limits.h"
-#include "menu/array_prefs.h"
-#include "menu/home.h"
-#include "menu/level_select.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_data.h"
+#include "platform/host/host_bridge.h"
 #include "platform/log/log.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
@@ -17,7 +14,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/sprite.h"
-#include "shell/host_bridge.h"
+#include "progress/array_prefs.h"
+#include "progress/play_modes.h"
 
 namespace brimwell {
 // ---- Set-up -----------------------------------------------------------------------------------
@@ -36,7 +34,7 @@ void cup_manager::start() {
     slider_bool = false;
     flag = true;
     setUI();
-    if (level::level_ != 1) stop_line = true;
+    if (CurrentLevel::level_ != 1) stop_line = true;
     if (AdEngine* ads = AdEngine::_instance.get()) {
         ads->HideAds();
     } else {
@@ -48,11 +46,11 @@ void cup_manager::start() {
     get_key = prefs::get_int("starkey");
     find_scene_objects();
     set_up_scene_objects();
-    if (home::mode_no == 3) {
+    if (CurrentLevel::mode_no == 3) {
         stop_sugar = true;
         stop_line = true;
         set_up_timer(*this);
-    } else if (home::mode_no == 4) {
+    } else if (CurrentLevel::mode_no == 4) {
         stop_sugar = true;
         stop_line = true;
         set_up_sugar_bar(*this);
@@ -131,7 +129,7 @@ void cup_manager::place_skip(float x, float y) {
 }
 
 bool cup_manager::has_level_scene(std::int32_t n, std::string_view what) const {
-    const std::string scene = level_scene_name(home::mode_no, n);
+    const std::string scene = level_scene_name(CurrentLevel::mode_no, n);
     if (!scene.empty() && engine().data().has_scene(scene)) return true;
     if (scene.empty()) {
         // A level played from the free-play map has no mode, so no next level either.
@@ -139,7 +137,8 @@ bool cup_manager::has_level_scene(std::int32_t n, std::string_view what) const {
                    std::to_string(n) + " has no scene");
     } else {
         log::write(std::string(what) + " refused: level " + std::to_string(n) + " of mode " +
-                   std::to_string(home::mode_no) + " has no scene \"" + scene + "\" in the game");
+                   std::to_string(CurrentLevel::mode_no) + " has no scene \"" + scene +
+                   "\" in the game");
     }
     return false;
 }
@@ -160,11 +159,11 @@ void cup_manager::set_up_scene_objects() {
 // ---- Every frame ------------------------------------------------------------------------------
 
 void cup_manager::update() {
-    if (home::mode_no == 4 && slider_bool) {
+    if (CurrentLevel::mode_no == 4 && slider_bool) {
         start_routine("sugar_slider", sugar_slider());
         slider_bool = false;
     }
-    if (home::mode_no == 3) watch_clock(*this);
+    if (CurrentLevel::mode_no == 3) watch_clock(*this);
     if (start_time_1st_level) {
         start_routine("set_counter_sec", set_counter_sec());
         start_routine("set_counter", set_counter());
@@ -178,32 +177,28 @@ void cup_manager::update() {
 
 // ---- The level's end --------------------------------------------------------------------------
 
+std::array<std::vector<std::int32_t>*, kPlayModes.size()> cup_manager::unlock_lists() {
+    return {&arr11, &arr22, &arr33, &arr44};
+}
+
 void cup_manager::read_unlock_lists() {
-    arr11 = ArrayPrefs::get_int_array("key");
-    arr22 = ArrayPrefs::get_int_array("key2");
-    arr33 = ArrayPrefs::get_int_array("key3");
-    arr44 = ArrayPrefs::get_int_array("key4");
+    const auto lists = unlock_lists();
+    for (std::size_t i = 0; i < kPlayModes.size(); ++i)
+        *lists[i] = ArrayPrefs::get_int_array(kPlayModes[i].key);
 }
 
 std::vector<std::int32_t>* cup_manager::current_list() {
-    switch (home::mode_no) {
-        case 1:
-            return &arr11;
-        case 2:
-            return &arr22;
-        case 3:
-            return &arr33;
-        case 4:
-            return &arr44;
-        default:
-            return nullptr;
+    const auto lists = unlock_lists();
+    for (std::size_t i = 0; i < kPlayModes.size(); ++i) {
+        if (kPlayModes[i].mode == CurrentLevel::mode_no) return lists[i];
     }
+    return nullptr;
 }
 
 void cup_manager::unlock_next_level() {
     std::vector<std::int32_t>* list = current_list();
     if (list == nullptr) return;
-    const std::int32_t last = last_level(home::mode_no);
+    const std::int32_t last = last_level(CurrentLevel::mode_no);
     // A list shorter than its mode (or missing) has no entries to change.
     if (static_cast<std::int32_t>(list->size()) < last) return;
     if ((*list)[last - 1] == 1) return;
@@ -230,10 +225,9 @@ Routine cup_manager::gameEnd() {
     coin_label->set_text(std::to_string(get_key));
     unlock_next_level();
     // A list that was never created reads empty, and writing an empty list stores nothing.
-    ArrayPrefs::set_int_array("key", arr11);
-    ArrayPrefs::set_int_array("key2", arr22);
-    ArrayPrefs::set_int_array("key3", arr33);
-    ArrayPrefs::set_int_array("key4", arr44);
+    const auto lists = unlock_lists();
+    for (std::size_t i = 0; i < kPlayModes.size(); ++i)
+        ArrayPrefs::set_int_array(kPlayModes[i].key, *lists[i]);
     stop_line = false;
     show(pause_btn, false);
     show(five_star, true);
@@ -241,7 +235,7 @@ Routine cup_manager::gameEnd() {
     show(ss1, true);
     start_routine("star_ienum", star_ienum());
     // No next-level button past the mode's end, nor for a next level the game has no scene of.
-    if (current_level() == last_level(home::mode_no) ||
+    if (current_level() == last_level(CurrentLevel::mode_no) ||
         !has_level_scene(current_level() + 1, "Next level")) {
         show(next_level_b, false);
     }
@@ -282,7 +276,7 @@ Routine cup_manager::level_failed_ienum() {
     title.sprite_name = "level-failed-text";
     title.width = 310;
     // A mode's last level has no next level to skip to.
-    if (current_level() == last_level(home::mode_no)) show_skip(false);
+    if (current_level() == last_level(CurrentLevel::mode_no)) show_skip(false);
 }
 
 }  // namespace brimwell

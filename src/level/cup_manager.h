@@ -5,6 +5,7 @@
 // buttons': pause, resume, replay, menu, next level, and the skip.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,12 +15,12 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/engine/routine.h"
+#include "progress/play_modes.h"
 
 namespace brimwell {
 
 class Camera;
 class GameObject;
-class Registry;
 class UiLabel;
 class UiProgressBar;
 
@@ -54,10 +55,10 @@ class cup_manager : public Component {
     // The win watch is armed.
     bool flag = false;
     // The unlock lists of modes 1 to 4, as last read.
-    std::vector<std::int32_t> arr11 = std::vector<std::int32_t>(50, 0);
-    std::vector<std::int32_t> arr22 = std::vector<std::int32_t>(50, 0);
-    std::vector<std::int32_t> arr33 = std::vector<std::int32_t>(100, 0);
-    std::vector<std::int32_t> arr44 = std::vector<std::int32_t>(100, 0);
+    std::vector<std::int32_t> arr11 = std::vector<std::int32_t>(kPlayModes[0].levels, 0);
+    std::vector<std::int32_t> arr22 = std::vector<std::int32_t>(kPlayModes[1].levels, 0);
+    std::vector<std::int32_t> arr33 = std::vector<std::int32_t>(kPlayModes[2].levels, 0);
+    std::vector<std::int32_t> arr44 = std::vector<std::int32_t>(kPlayModes[3].levels, 0);
     // The coins, as last read from "starkey".
     std::int32_t get_key = 0;
     // The clock of the timed mode: seconds and minutes.
@@ -108,6 +109,8 @@ class cup_manager : public Component {
   private:
     void find_scene_objects();
     void set_up_scene_objects();
+    // arr11..arr44 in the order of the mode table.
+    std::array<std::vector<std::int32_t>*, kPlayModes.size()> unlock_lists();
     void read_unlock_lists();
     std::vector<std::int32_t>* current_list();
     void unlock_next_level();
@@ -123,7 +126,5 @@ class cup_manager : public Component {
     static void show(const Handle<GameObject>& o, bool on);
     static void place(const Handle<GameObject>& o, Vec3 local);
 };
-
-void register_level_components(Registry& registry);
 
 }  // namespace brimwell

@@ -1,15 +1,14 @@
 // Pausing and leaving a level: the pause and resume buttons, going home, playing the level
 // again and going on to the next one.
 #include "level/cup_manager.h"
-#include "level/level_names.h"
-#include "menu/home.h"
-#include "menu/level_select.h"
 #include "platform/engine/engine.h"
+#include "progress/current_level.h"
+#include "progress/play_modes.h"
 
 namespace brimwell {
 
 void cup_manager::pause() {
-    if (current_level() == last_level(home::mode_no)) {
+    if (current_level() == last_level(CurrentLevel::mode_no)) {
         place(replay_btn, {-11.1f, -45, 0});
         place(home_btn, {-109.1f, -45, 0});
         place(resume_btn, {96.7f, -45, 0});
@@ -41,13 +40,13 @@ void cup_manager::replay() {
     engine().set_time_scale(1);
     // A level played with no mode chosen (from the free-play map) has no level number to
     // name its scene by; it plays its own scene again.
-    const std::string scene = level_scene_name(home::mode_no, current_level());
+    const std::string scene = level_scene_name(CurrentLevel::mode_no, current_level());
     engine().load_scene(scene.empty() ? engine().scene_name() : scene);
 }
 
 void cup_manager::replay1() {
     sugar_count = 0;
-    switch (home::mode_no) {
+    switch (CurrentLevel::mode_no) {
         case 1:
             engine().load_scene("Lv50");
             break;
@@ -75,7 +74,7 @@ void cup_manager::load_level(std::int32_t n) {
     a = n;
     engine().set_time_scale(1);
     raise_current_level();
-    engine().load_scene(level_scene_name(home::mode_no, a));
+    engine().load_scene(level_scene_name(CurrentLevel::mode_no, a));
 }
 
 }  // namespace brimwell

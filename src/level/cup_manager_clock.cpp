@@ -2,14 +2,14 @@
 // at a time, and the sugar-limited mode's bar, one grain at a time.
 #include "level/cup_manager.h"
 #include "level/mode_limits.h"
-#include "menu/level_select.h"
+#include "progress/current_level.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/progress_bar.h"
 
 namespace brimwell {
 
 void cup_manager::set_time_fn() {
-    const std::int32_t n = level2::level2_;
+    const std::int32_t n = CurrentLevel::level2_;
     if (n >= 1 && n <= 100) {
         const ClockTime t = level_time(n);
         time_counter = t.minutes;
@@ -35,7 +35,7 @@ Routine cup_manager::set_counter() {
 }
 
 void cup_manager::set_sugar_fn() {
-    const std::int32_t n = level3::level3_;
+    const std::int32_t n = CurrentLevel::level3_;
     if (n >= 1 && n <= 100) sugar_count = level_sugar_budget(n);
     slider_var = 1.0f / static_cast<float>(sugar_count);
 }

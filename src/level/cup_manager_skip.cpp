@@ -1,13 +1,12 @@
 // Skipping a level for coins: the skip panel, the confirm and the cancel of the session
 // controller.
 #include "level/cup_manager.h"
-#include "level/level_names.h"
-#include "menu/array_prefs.h"
-#include "menu/home.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/label.h"
+#include "progress/array_prefs.h"
+#include "progress/play_modes.h"
 
 namespace brimwell {
 namespace {
@@ -46,7 +45,7 @@ void cup_manager::ok_buy_btn() {
     unlock_next_level();
     // Only the current mode's list is written back.
     if (std::vector<std::int32_t>* list = current_list()) {
-        ArrayPrefs::set_int_array(unlock_key(home::mode_no), *list);
+        ArrayPrefs::set_int_array(unlock_key(CurrentLevel::mode_no), *list);
     }
     load_level(current_level() + 1);
 }

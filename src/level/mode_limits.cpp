@@ -7,6 +7,7 @@
 #include "platform/render/ui_root_name.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_bar.h"
+#include "progress/current_level.h"
 
 namespace brimwell {
 namespace {

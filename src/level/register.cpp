@@ -1,11 +1,12 @@
+#include "level/register.h"
+
 #include "level/cam_set.h"
 #include "level/cup.h"
 #include "level/cup_look.h"
 #include "level/cup_manager.h"
 #include "level/level_number.h"
 #include "level/sugar_emitter.h"
-#include "menu/home.h"
-#include "menu/level_select.h"
+#include "level/sugar_maker.h"
 #include "platform/engine/registry.h"
 #include "platform/render/renderers.h"
 
@@ -38,11 +39,6 @@ void register_level_components(Registry& r) {
     r.value("cup_manager.slider_bool", &cup_manager::slider_bool);
     r.value("cup_manager.start_time_1st_level", &cup_manager::start_time_1st_level);
     r.value("cup_manager.stop_sugar", &cup_manager::stop_sugar);
-    r.value("home.mode_no", &home::mode_no);
-    r.value("level.level_", &level::level_);
-    r.value("level1.level1_", &level1::level1_);
-    r.value("level2.level2_", &level2::level2_);
-    r.value("level3.level3_", &level3::level3_);
 
     r.add<camSet>("camSet")
         .field("UnitsSize", &camSet::UnitsSize)
@@ -81,6 +77,9 @@ void register_level_components(Registry& r) {
         .field("fill_width", &CupLook::fill_width)
         .field("fill_bottom", &CupLook::fill_bottom)
         .field("fill_height", &CupLook::fill_height);
+
+    // The second emitter and its grains.
+    register_sugar_maker(r);
 }
 
 }  // namespace brimwell

@@ -5,12 +5,11 @@
 #include "level/cup_manager.h"
 #include "level/grain_picture.h"
 #include "level/pipe_opening.h"
-#include "menu/home.h"
-#include "menu/level_select.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderers.h"
+#include "progress/current_level.h"
 
 namespace brimwell {
 
@@ -22,12 +21,12 @@ void edit_particle_generator::start() {
     auto hide_tutorial = [&] {
         if (tutorial_Panel) tutorial_Panel->set_active(false);
     };
-    if (level::level_ != 1) {
+    if (CurrentLevel::level_ != 1) {
         hide_tutorial();
         start_routine("play_anim", play_anim());
         return;
     }
-    switch (home::mode_no) {
+    switch (CurrentLevel::mode_no) {
         case 1:
             tutorial_Panel->set_active(true);
             wait_ = false;

@@ -5,10 +5,10 @@
 
 #include "level/grain_picture.h"
 #include "level/pipe_opening.h"
-#include "menu/level_select.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/renderers.h"
+#include "progress/current_level.h"
 
 namespace brimwell {
 // ---- The emitter ------------------------------------------------------------------------------
@@ -17,7 +17,7 @@ void SugarMaker::start() {
     find_pipe_objects(engine(), pipe, tutorial_Panel);
     // Level 1 waits for the tutorial's OK; a scene without the panel has nothing to confirm
     // and pours at once. On other levels the panel is left as the scene has it.
-    if (level::level_ == 1 && tutorial_Panel) {
+    if (CurrentLevel::level_ == 1 && tutorial_Panel) {
         tutorial_Panel->set_active(true);
     } else {
         start_routine("play_anim", play_anim());

@@ -1,6 +1,5 @@
 #include "mechanisms/register.h"
 
-#include "level/sugar_maker.h"
 #include "mechanisms/changer.h"
 #include "mechanisms/colour_symbol.h"
 #include "mechanisms/control_line.h"
@@ -22,9 +21,6 @@ void register_mechanisms_components(Registry& registry) {
     register_teleports(registry);
     register_wind(registry);
     register_spinners(registry);
-    // The second emitter lives with the emitters in level/, and comes with the pieces that
-    // act on its grains.
-    register_sugar_maker(registry);
 }
 
 }  // namespace brimwell

@@ -1,5 +1,5 @@
 // Makes the level pieces known to the scene data: line drawing, moving lines, changers,
-// teleports, wind, wheels and rotators, and the second emitter with its grains.
+// teleports, wind, wheels and rotators.
 #pragma once
 
 namespace brimwell {

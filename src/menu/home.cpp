@@ -7,7 +7,6 @@
 
 #include "ads/ad_engine.h"
 #include "menu/app_prompt_flags.h"
-#include "menu/array_prefs.h"
 #include "menu/home_pages.h"
 #include "menu/settings_panel.h"
 #include "platform/engine/engine.h"
@@ -17,6 +16,8 @@
 #include "platform/store/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "progress/array_prefs.h"
+#include "progress/play_modes.h"
 
 namespace brimwell {
 namespace {
@@ -62,7 +63,7 @@ void home::start() {
         coin_count = prefs::get_int("starkey");
     } else {
         count_one = 0;
-        for (const std::int32_t v : ArrayPrefs::get_int_array("key")) {
+        for (const std::int32_t v : ArrayPrefs::get_int_array(kPlayModes[0].key)) {
             if (v == 1) ++count_one;
         }
         coin_count = 5 * count_one;

@@ -19,6 +19,7 @@
 #include "menu/panel_set.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "progress/current_level.h"
 
 namespace brimwell {
 
@@ -29,8 +30,9 @@ class UiLabel;
 class home : public Component {
   public:
     // 0 none chosen (reset at every home-scene start), 1 and 2 the free-form modes, 3 the
-    // timed mode, 4 the sugar-limited mode.
-    static inline std::int32_t mode_no = 0;
+    // timed mode, 4 the sugar-limited mode. The value itself is kept with the rest of where
+    // play stands, so that level scenes read it without the menu.
+    static inline std::int32_t& mode_no = CurrentLevel::mode_no;
 
     // The purchase marks of modes 2, 3 and 4 as read at start (1: bought).
     std::int32_t getunlock = 0;

@@ -6,9 +6,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/host/host_activity.h"
+#include "platform/host/host_bridge.h"
 #include "platform/host/store_page.h"
 #include "platform/log/log.h"
-#include "shell/host_bridge.h"
 
 namespace brimwell {
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "level/level_names.h"
-#include "menu/array_prefs.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"
@@ -12,15 +10,11 @@
 #include "platform/log/log.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/button.h"
+#include "progress/array_prefs.h"
 
 namespace brimwell {
 
-const LevelMode level::kMode{1, 50, "key", "FirstTimeArray", "l", &level::level_};
-const LevelMode level1::kMode{2, 50, "key2", "FirstTimeArray1", "ll", &level1::level1_};
-const LevelMode level2::kMode{3, 100, "key3", "", "lll", &level2::level2_};
-const LevelMode level3::kMode{4, 100, "key4", "", "ls", &level3::level3_};
-
-std::string level_scene_for(const LevelMode& mode, std::int32_t n) {
+std::string level_scene_for(const PlayMode& mode, std::int32_t n) {
     if (n < 1 || n > mode.levels) return "";
     return level_scene_name(mode.mode, n);
 }
@@ -39,7 +33,7 @@ std::vector<std::int32_t> extend_unlock_list(const std::vector<std::int32_t>& st
     return out;
 }
 
-LevelSelectScript::LevelSelectScript(const LevelMode& mode, std::vector<std::int32_t>& list)
+LevelSelectScript::LevelSelectScript(const PlayMode& mode, std::vector<std::int32_t>& list)
     : mode_(mode), list_(&list) {}
 
 bool LevelSelectScript::is_open(std::int32_t n) const {
@@ -130,11 +124,7 @@ TypeBuilder<C> add_level_script(Registry& registry, std::string name) {
     TypeBuilder<C> type = registry.add<C>(std::move(name));
     type.template field<std::int32_t>("level_no", &C::level_no)
         .template field<Handle<GameObject>>("level_image", &C::level_image);
-    if (C::kMode.levels == 50) {
-        add_clicks(type, std::make_integer_sequence<int, 50>());
-    } else {
-        add_clicks(type, std::make_integer_sequence<int, 100>());
-    }
+    add_clicks(type, std::make_integer_sequence<int, C::kMode.levels>());
     return type;
 }
 

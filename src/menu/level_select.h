@@ -13,25 +13,16 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "progress/play_modes.h"
 
 namespace brimwell {
 
 class GameObject;
 class Registry;
 
-// The constants that tell one mode's level buttons from another's.
-struct LevelMode {
-    std::int32_t mode;        // the value of home::mode_no that plays these levels
-    std::int32_t levels;      // levels of the mode, and length of its unlock list
-    std::string_view key;     // the unlock list's preference
-    std::string_view marker;  // the one-time extension's marker; "" for a mode never extended
-    std::string_view prefix;  // button objects are named prefix + level number
-    std::int32_t* current;    // the mode's current-level number
-};
-
 // The level scene of level `n` of `mode`: "Lv" n in mode 1, "Lvw" n in mode 2, and in the timed
 // and sugar-limited modes "Lv" n up to 50 and "Lvw" (n - 50) above. "" outside the mode's range.
-std::string level_scene_for(const LevelMode& mode, std::int32_t n);
+std::string level_scene_for(const PlayMode& mode, std::int32_t n);
 
 // A fresh unlock list of `levels` entries: level 1 open, every other level locked.
 std::vector<std::int32_t> default_unlock_list(std::int32_t levels);
@@ -50,7 +41,7 @@ class LevelSelectScript : public Component {
     // The object whose button shows the level's state, found at set-up.
     Handle<GameObject> level_image;
 
-    const LevelMode& level_mode() const { return mode_; }
+    const PlayMode& level_mode() const { return mode_; }
     // The unlock list as loaded at set-up (the mode's default before).
     const std::vector<std::int32_t>& unlock_list() const { return *list_; }
     // Whether level `n` is open in the list as loaded; a level beyond a short list is locked.
@@ -68,7 +59,7 @@ class LevelSelectScript : public Component {
   protected:
     // `list` is the deriving script's own unlock-list field; it is only kept here, not read,
     // until set-up.
-    LevelSelectScript(const LevelMode& mode, std::vector<std::int32_t>& list);
+    LevelSelectScript(const PlayMode& mode, std::vector<std::int32_t>& list);
     void start() override;
 
   private:
@@ -76,15 +67,15 @@ class LevelSelectScript : public Component {
     void load_list();
     void show_state();
 
-    const LevelMode& mode_;
+    const PlayMode& mode_;
     std::vector<std::int32_t>* list_;
 };
 
 // Mode 1: 50 levels on "Lv1".."Lv50", buttons "l1".."l50".
 class level : public LevelSelectScript {
   public:
-    static inline std::int32_t level_ = 0;
-    static const LevelMode kMode;
+    static inline std::int32_t& level_ = CurrentLevel::level_;
+    static constexpr const PlayMode& kMode = kPlayModes[0];
     // The unlock list; a scene may store its own value in place of the default.
     std::vector<std::int32_t> arr;
     level();
@@ -93,8 +84,8 @@ class level : public LevelSelectScript {
 // Mode 2: 50 levels on "Lvw1".."Lvw50", buttons "ll1".."ll50".
 class level1 : public LevelSelectScript {
   public:
-    static inline std::int32_t level1_ = 0;
-    static const LevelMode kMode;
+    static inline std::int32_t& level1_ = CurrentLevel::level1_;
+    static constexpr const PlayMode& kMode = kPlayModes[1];
     level1();
 
   private:
@@ -104,8 +95,8 @@ class level1 : public LevelSelectScript {
 // Mode 3, the timed mode: 100 levels on both sets of scenes, buttons "lll1".."lll100".
 class level2 : public LevelSelectScript {
   public:
-    static inline std::int32_t level2_ = 0;
-    static const LevelMode kMode;
+    static inline std::int32_t& level2_ = CurrentLevel::level2_;
+    static constexpr const PlayMode& kMode = kPlayModes[2];
     level2();
 
   private:
@@ -115,8 +106,8 @@ class level2 : public LevelSelectScript {
 // Mode 4, the sugar-limited mode: as the timed mode, buttons "ls1".."ls100".
 class level3 : public LevelSelectScript {
   public:
-    static inline std::int32_t level3_ = 0;
-    static const LevelMode kMode;
+    static inline std::int32_t& level3_ = CurrentLevel::level3_;
+    static constexpr const PlayMode& kMode = kPlayModes[3];
     level3();
 
   private:

@@ -47,10 +47,8 @@ void LevelSelectButton::on_mouse_down() {
 
 void FreePlayMap::start() {
     home::mode_no = 0;
-    level::level_ = 0;
-    level1::level1_ = 0;
-    level2::level2_ = 0;
-    level3::level3_ = 0;
+    for (const PlayMode& m : kPlayModes)
+        *m.current = 0;
 }
 
 void FreePlayMap::update() {

@@ -3,12 +3,14 @@
 #include <charconv>
 
 #include "ads/ad_engine.h"
-#include "menu/array_prefs.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/host/host_bridge.h"
 #include "platform/host/store_page.h"
+#include "platform/log/log.h"
+#include "platform/settings/settings.h"
 #include "platform/store/pref_store.h"
-#include "shell/host_bridge.h"
+#include "progress/array_prefs.h"
 
 namespace brimwell {
 namespace {

@@ -14,12 +14,13 @@
 #include "platform/engine/scene_data.h"
 #include "platform/log/log.h"
 #include "platform/net/peer_process.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
 
 TEST(AdPromptScenes, TheFirstOwnerOutlivesItsSceneAndNoOtherPilesUp) {
-    const auto dir = testing::make_temp_dir("brimwell-ad-prompts");
+    const testing::TempFolder dir("ad-prompts");
     log::set_echo(false);
     game_registry().reset_values();
     AdLoading::instance.reset();
@@ -54,14 +55,13 @@ TEST(AdPromptScenes, TheFirstOwnerOutlivesItsSceneAndNoOtherPilesUp) {
     AdLoading::instance.reset();
     log::close_file();
     log::set_echo(true);
-    std::filesystem::remove_all(dir);
 }
 
 // Every scene that holds an ad engine holds the prompts as an object of its own at its top
 // level (inside another object, keeping the owner would keep that object too), under their
 // own name.
 TEST(AdPromptScenes, EverySceneWithAnAdEngineHasThePrompts) {
-    const auto dir = testing::make_temp_dir("brimwell-ad-prompts");
+    const testing::TempFolder dir("ad-prompts");
     log::set_echo(false);
     {
         AppOptions o;
@@ -89,7 +89,6 @@ TEST(AdPromptScenes, EverySceneWithAnAdEngineHasThePrompts) {
     AdLoading::instance.reset();
     log::close_file();
     log::set_echo(true);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

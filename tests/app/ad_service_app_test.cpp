@@ -18,6 +18,7 @@
 #include "platform/host/desktop_host.h"
 #include "platform/log/log.h"
 #include "platform/net/ad_service_fixture.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -28,7 +29,7 @@ TEST(AppAdService, TheHomeScenesEngineAsksTheServiceOfTheSettings) {
     service.reply("/sdk/inter.aspx", testing::AdReply::text("4#3~2"));
     service.reply("/sdk/reward.aspx", testing::AdReply::text("6#3"));
     service.reply("/android/jsads1.aspx", testing::AdReply::text("ok"));
-    const auto dir = testing::make_temp_dir("brimwell-app-ads");
+    const testing::TempFolder dir("app-ads");
     std::ofstream(dir / "settings.toml") << "[ad_service]\nbase_url = \"" << service.url()
                                          << "\"\nca_file = \"" << service.ca_file() << "\"\n";
     std::filesystem::permissions(dir / "settings.toml", std::filesystem::perms::owner_read |
@@ -81,7 +82,6 @@ TEST(AppAdService, TheHomeScenesEngineAsksTheServiceOfTheSettings) {
     AdEngine::_instance.reset();
     log::close_file();
     log::set_echo(true);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

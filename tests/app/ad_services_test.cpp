@@ -17,6 +17,7 @@
 #include "platform/log/log.h"
 #include "platform/net/ad_service_fixture.h"
 #include "platform/net/http_client.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 TEST(HttpFrames, TheAppsClientTrustsTheSettingsCaAndMovesOnWithEachFrame) {
     testing::AdServiceProcess service;
     service.reply("/android/jsads1.aspx", testing::AdReply::text("hello"));
-    const auto dir = testing::make_temp_dir("brimwell-http-frames");
+    const testing::TempFolder dir("http-frames");
     std::ofstream(dir / "settings.toml")
         << "[ad_service]\nca_file = \"" << service.ca_file() << "\"\n";
     std::filesystem::permissions(dir / "settings.toml", std::filesystem::perms::owner_read |
@@ -51,11 +52,10 @@ TEST(HttpFrames, TheAppsClientTrustsTheSettingsCaAndMovesOnWithEachFrame) {
     }
     log::close_file();
     log::set_echo(true);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(AppDeviceDetails, IdentifierIsTheHostsAndVersionTheProgramsForAsLongAsTheAppRuns) {
-    const auto dir = testing::make_temp_dir("brimwell-device");
+    const testing::TempFolder dir("device");
     log::set_echo(false);
     {
         AppOptions o;
@@ -89,7 +89,6 @@ TEST(AppDeviceDetails, IdentifierIsTheHostsAndVersionTheProgramsForAsLongAsTheAp
     }
     log::close_file();
     log::set_echo(true);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/game.h"
 #include "platform/log/log.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -26,9 +27,6 @@ class DataCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
         log::set_echo(false);
-        std::string pattern = (fs::temp_directory_path() / "brimwell-check-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         fs::create_directories(dir_ / "scenes");
         fs::create_directories(dir_ / "prefabs");
         fs::create_directories(dir_ / "sprites");
@@ -38,13 +36,13 @@ class DataCheckTest : public ::testing::Test {
         write("prefabs/button.json",
               R"({"components": [{"type": "UiButton", "normal_sprite": "dot"}]})");
     }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string write(const std::string& rel, const std::string& text) {
         std::ofstream(dir_ / rel) << text;
         return (dir_ / rel).string();
     }
     std::vector<std::string> problems() { return check_data(dir_, game_registry()).problems; }
-    fs::path dir_;
+    testing::TempFolder folder_{"check"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(DataCheckTest, CleanDataHasNoProblemAndCountsWhatItRead) {

@@ -15,6 +15,7 @@
 #include "app/runner.h"
 #include "platform/engine/registry.h"
 #include "platform/log/log.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -22,10 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FrameMeter, WritesOneLineAFrameWithTheGrainsPouringAndNothingHeadlessWithoutStats) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("brimwell-meter-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testing::TempFolder folder("meter");
+    const fs::path& dir = folder.path();
     log::set_echo(false);
     game_registry().reset_values();
     AppOptions o;
@@ -78,7 +77,6 @@ TEST(FrameMeter, WritesOneLineAFrameWithTheGrainsPouringAndNothingHeadlessWithou
     EXPECT_GE(rows.back()[7], rows.back()[6]);
     log::close_file();
     log::set_echo(true);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/engine/registry.h"
 #include "platform/log/log.h"
 #include "platform/net/reachability.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -52,11 +53,6 @@ class HouseAdsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         game_registry().reset_values();
-        dir_ = fs::temp_directory_path() /
-               ("brimwell-house-ads-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         log::set_echo(false);
         AppOptions o;
         o.data_dir = fs::path(BRIMWELL_SOURCE_DIR) / "data";
@@ -72,7 +68,6 @@ class HouseAdsTest : public ::testing::Test {
         game_registry().reset_values();
         log::close_file();
         log::set_echo(true);
-        fs::remove_all(dir_);
     }
 
     void play(const std::string& script) {
@@ -96,7 +91,8 @@ class HouseAdsTest : public ::testing::Test {
     }
 
     std::unique_ptr<App> app_;
-    fs::path dir_;
+    testing::TempFolder folder_{"house-ads"};
+    const std::filesystem::path& dir_ = folder_.path();
 };
 
 TEST_F(HouseAdsTest, WithoutNetworkSettingsTheGameIsAdFree) {

@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "menu/array_prefs.h"
 #include "platform/host/host_records.h"
 #include "platform/log/log.h"
 #include "platform/store/pref_store.h"
-#include "platform/store/temp_folder.h"
+#include "progress/array_prefs.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 

@@ -13,6 +13,7 @@
 #include "app/runner.h"
 #include "platform/engine/registry.h"
 #include "platform/log/log.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -21,12 +22,9 @@ namespace fs = std::filesystem;
 
 class MissingLevel : public ::testing::Test {
   protected:
+    // Also between the cases of one test, so each starts from the game's data and no store.
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("brimwell-missing-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        folder_.clear();
         fs::copy(fs::path(BRIMWELL_SOURCE_DIR) / "data", dir_ / "data",
                  fs::copy_options::recursive);
         log::set_echo(false);
@@ -34,7 +32,6 @@ class MissingLevel : public ::testing::Test {
     void TearDown() override {
         log::close_file();
         log::set_echo(true);
-        fs::remove_all(dir_);
     }
 
     void remove_scene(const std::string& name) {
@@ -58,7 +55,8 @@ class MissingLevel : public ::testing::Test {
         return code;
     }
 
-    fs::path dir_;
+    testing::TempFolder folder_{"missing"};
+    const std::filesystem::path& dir_ = folder_.path();
     std::string output_;
 };
 

@@ -22,6 +22,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/register.h"
 #include "platform/ui/register.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -100,11 +101,6 @@ class PlatformSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         scene_registry().reset_values();
-        dir_ = fs::temp_directory_path() /
-               ("brimwell-scene-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         log::set_echo(false);
         AppOptions o;
         o.data_dir = fs::path(BRIMWELL_SOURCE_DIR) / "tests" / "fixtures" / "platform";
@@ -117,7 +113,6 @@ class PlatformSceneTest : public ::testing::Test {
         app_.reset();
         log::close_file();
         log::set_echo(true);
-        fs::remove_all(dir_);
     }
 
     // Runs scenario lines on the same app; the runner's verdict must be a pass.
@@ -135,7 +130,8 @@ class PlatformSceneTest : public ::testing::Test {
     }
 
     std::unique_ptr<App> app_;
-    fs::path dir_;
+    testing::TempFolder folder_{"scene"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(PlatformSceneTest, GrainsFallThroughTheGateOnceEachAndComeToRestOnTheDrawnLine) {

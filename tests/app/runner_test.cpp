@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "platform/engine/registry.h"
 #include "platform/log/log.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -52,17 +53,11 @@ class RunnerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test_registry().reset_values();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("brimwell-runner-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         log::set_echo(false);
     }
     void TearDown() override {
         log::close_file();
         log::set_echo(true);
-        std::filesystem::remove_all(dir_);
     }
 
     Result run(const std::string& script) {
@@ -77,7 +72,8 @@ class RunnerTest : public ::testing::Test {
         return {code, out.str(), err.str()};
     }
 
-    std::filesystem::path dir_;
+    testing::TempFolder folder_{"runner"};
+    const std::filesystem::path& dir_ = folder_.path();
 };
 
 TEST_F(RunnerTest, PrintsValuesAsTheGameHoldsThem) {

@@ -15,6 +15,7 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/registry.h"
 #include "platform/log/log.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -23,16 +24,11 @@ namespace fs = std::filesystem;
 
 class SoundEvents : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("brimwell-sounds-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        log::set_echo(false);
-    }
+    void SetUp() override { log::set_echo(false); }
     void TearDown() override {
         audio::install(nullptr);
         log::close_file();
         log::set_echo(true);
-        fs::remove_all(dir_);
     }
 
     int run(const std::string& script) {
@@ -52,7 +48,8 @@ class SoundEvents : public ::testing::Test {
     }
     long count(Sound s) const { return std::count(sounds.played.begin(), sounds.played.end(), s); }
 
-    fs::path dir_;
+    testing::TempFolder folder_{"sounds"};
+    const std::filesystem::path& dir_ = folder_.path();
     SoundLog sounds;
 };
 

@@ -19,6 +19,7 @@
 #include "jvm.h"
 #include "platform/engine/registry.h"
 #include "platform/log/log.h"
+#include "support/temp_folder.h"
 
 namespace brimwell::jni_testing {
 namespace {
@@ -31,17 +32,11 @@ class GameCallsTest : public JniHostTest {
     void SetUp() override {
         JniHostTest::SetUp();
         game_registry().reset_values();
-        dir = fs::temp_directory_path() /
-              ("brimwell-jni-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
     void TearDown() override {
         app.reset();
         log::close_file();
         game_registry().reset_values();
-        fs::remove_all(dir);
         JniHostTest::TearDown();
     }
 
@@ -63,7 +58,8 @@ class GameCallsTest : public JniHostTest {
         EXPECT_EQ(code, kScenarioPassed) << err.str() << out.str();
     }
 
-    fs::path dir;
+    testing::TempFolder folder_{"jni"};
+    const std::filesystem::path& dir = folder_.path();
     std::unique_ptr<App> app;
 };
 

@@ -13,9 +13,9 @@
 
 #include "jni_host_fixture.h"
 #include "jvm.h"
+#include "platform/host/host_bridge.h"
 #include "platform/host/jni_host.h"
 #include "platform/log/log.h"
-#include "shell/host_bridge.h"
 
 namespace brimwell::jni_testing {
 namespace {

@@ -1,12 +1,11 @@
 // The clock and sugar tables of the timed and sugar-limited modes, row by row as the game's
-// design lists them, and the scenes each mode plays.
+// design lists them.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "level/level_names.h"
 #include "level/mode_limits.h"
 
 namespace brimwell {
@@ -83,35 +82,6 @@ TEST(ModeLimits, LevelsOutsideTheTablesHaveNoLimits) {
         EXPECT_EQ(level_time(n).seconds, 0) << n;
         EXPECT_EQ(level_sugar_budget(n), 0) << n;
     }
-}
-
-TEST(LevelNames, EachModePlaysItsScenes) {
-    struct Case {
-        int mode, n;
-        const char* scene;
-    };
-    const Case cases[] = {
-        {1, 1, "Lv1"},   {1, 50, "Lv50"}, {2, 1, "Lvw1"},    {2, 50, "Lvw50"}, {3, 1, "Lv1"},
-        {3, 50, "Lv50"}, {3, 51, "Lvw1"}, {3, 100, "Lvw50"}, {4, 7, "Lv7"},    {4, 57, "Lvw7"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(level_scene_name(c.mode, c.n), c.scene) << c.mode << "/" << c.n;
-        EXPECT_EQ(level_of_scene(c.mode, c.scene), c.n) << c.mode << "/" << c.scene;
-    }
-    // Modes 3 and 4 play all hundred scenes, one after the other.
-    for (int mode : {3, 4}) {
-        for (int n = 1; n <= 100; ++n) {
-            const std::string want =
-                n <= 50 ? "Lv" + std::to_string(n) : "Lvw" + std::to_string(n - 50);
-            EXPECT_EQ(level_scene_name(mode, n), want) << mode << "/" << n;
-        }
-    }
-    EXPECT_EQ(last_level(1), 50);
-    EXPECT_EQ(last_level(2), 50);
-    EXPECT_EQ(last_level(3), 100);
-    EXPECT_EQ(last_level(4), 100);
-    EXPECT_EQ(level_of_scene(1, "Lvw3"), 0);
-    EXPECT_EQ(level_of_scene(2, "Lv3"), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "pieces_test_support.h"
 #include "platform/render/animation.h"
 #include "platform/render/renderers.h"
+#include "support/temp_folder.h"
 
 namespace brimwell::testing {
 namespace {
@@ -38,9 +39,8 @@ class MovingLineTest : public PiecesTest {
 };
 
 TEST_F(MovingLineTest, AClickOnAColliderSetsTheSwitchAndLogsIt) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("brimwell-moving-line-" + std::to_string(::getpid()) + ".log");
-    std::filesystem::remove(file);
+    const testing::TempFolder folder("moving-line");
+    const auto file = folder / "log.txt";
     ASSERT_TRUE(log::open_file(file));
     frames(1);
     press(kOnControl);
@@ -50,7 +50,6 @@ TEST_F(MovingLineTest, AClickOnAColliderSetsTheSwitchAndLogsIt) {
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);)
         lines.push_back(l);
-    std::filesystem::remove(file);
     ASSERT_GE(lines.size(), 3u);
     // The switch, the touched object, then the line's own note as it starts moving.
     EXPECT_TRUE(lines[0].ends_with(" true")) << lines[0];

@@ -12,11 +12,11 @@
 #include "mechanisms/changer.h"
 #include "mechanisms/control_line.h"
 #include "mechanisms/teleport.h"
-#include "menu/level_select.h"
 #include "pieces_test_support.h"
 #include "platform/render/animation.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderers.h"
+#include "progress/current_level.h"
 
 namespace brimwell::testing {
 namespace {
@@ -227,7 +227,7 @@ TEST_F(PieceTemplatesTest, TheControlPieceTakesAClick) {
 }
 
 TEST_F(PieceTemplatesTest, TheSecondEmitterPoursCountedGrainsOverItsBand) {
-    level::level_ = 3;
+    CurrentLevel::level_ = 3;
     engine.create_object("pipe").add_component<Animation>();
     GameObject& maker = make("piece_sugar_maker", {0, 12});
     frames(60 * 4);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/array_prefs.h"
 #include "menu_test_support.h"
+#include "progress/array_prefs.h"
 
 namespace brimwell {
 namespace {
@@ -15,7 +15,7 @@ using menu_testing::MenuTest;
 using Ints = std::vector<std::int32_t>;
 
 struct SceneCase {
-    const LevelMode* mode;
+    const PlayMode* mode;
     std::int32_t n;
     const char* scene;
 };

@@ -23,6 +23,8 @@
 #include "platform/store/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/register.h"
+#include "progress/register.h"
+#include "support/temp_folder.h"
 
 namespace brimwell::menu_testing {
 
@@ -36,22 +38,15 @@ inline const Registry& registry() {
         register_render_components(reg);
         register_ui_components(reg);
         register_ads_components(reg);
+        register_progress_values(reg);
         register_menu_components(reg);
-        reg.value("home.mode_no", &home::mode_no);
-        reg.value("level.level_", &level::level_);
-        reg.value("level1.level1_", &level1::level1_);
-        reg.value("level2.level2_", &level2::level2_);
-        reg.value("level3.level3_", &level3::level3_);
         return reg;
     }();
     return r;
 }
 
-inline fs::path fresh_data_dir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::temp_directory_path() / ("brimwell-menu-" + std::to_string(getpid())) /
-                         (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir);
+// The folders a data folder holds, made in `dir`.
+inline fs::path with_data_folders(const fs::path& dir) {
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "prefabs");
     return dir;
@@ -67,7 +62,6 @@ class MenuTest : public ::testing::Test {
     void TearDown() override {
         prefs::install(nullptr);
         registry().reset_values();
-        fs::remove_all(dir);
     }
 
     // An empty scene the game could load.
@@ -92,7 +86,8 @@ class MenuTest : public ::testing::Test {
     }
 
     std::unique_ptr<PrefStore> store = PrefStore::open_in_memory();
-    fs::path dir = fresh_data_dir();
+    testing::TempFolder folder{"menu"};
+    fs::path dir = with_data_folders(folder.path());
     Engine engine{EngineConfig{dir, &registry()}};
 };
 

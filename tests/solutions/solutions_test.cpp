@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "level/mode_limits.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -114,11 +115,9 @@ struct Played {
 };
 
 Played play(const std::string& script) {
-    char dir_template[] = "/tmp/brimwell-solutions-XXXXXX";
-    const char* dir = mkdtemp(dir_template);
+    const testing::TempFolder folder("solutions");
+    const fs::path& tmp = folder.path();
     Played run;
-    if (dir == nullptr) return run;
-    const fs::path tmp(dir);
     std::ofstream(tmp / "run.scn") << script;
     const std::string cmd = std::string("'") + BRIMWELL_BINARY + "' --headless --data '" +
                             (fs::path(BRIMWELL_SOURCE_DIR) / "data").string() + "' --prefs '" +
@@ -138,8 +137,6 @@ Played play(const std::string& script) {
         if (starts_with(line, "cup_manager.sugar_count = "))
             run.sugar_count = std::stoi(line.substr(26));
     }
-    std::error_code ec;
-    fs::remove_all(tmp, ec);
     return run;
 }
 
@@ -162,7 +159,7 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.solution << (c.mode == 0 ? " as written" : " in mode " + std::to_string(c.mode));
 }
 
-std::string case_name(const testing::TestParamInfo<Case>& info) {
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
     return info.param.solution + "_" +
            (info.param.mode == 0 ? std::string("as_written")
                                  : "mode" + std::to_string(info.param.mode));
@@ -201,7 +198,7 @@ bool asks_less_than_it_should(const std::string& scene) {
     return scene == "Lv4";
 }
 
-class Solution : public testing::TestWithParam<Case> {};
+class Solution : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Solution, WinsWithinTheLevelsClockAndSugarBudget) {
     const Case& c = GetParam();
@@ -241,9 +238,9 @@ TEST_P(Solution, WinsWithinTheLevelsClockAndSugarBudget) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Solution, testing::ValuesIn(all_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(Levels, Solution, ::testing::ValuesIn(all_cases()), case_name);
 
-class Untouched : public testing::TestWithParam<std::string> {};
+class Untouched : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Untouched, IsNotWonBeforeTheClockRunsOut) {
     const auto lines = read_lines(kSolutions / (GetParam() + ".scn"));
@@ -253,8 +250,8 @@ TEST_P(Untouched, IsNotWonBeforeTheClockRunsOut) {
     EXPECT_EQ(run.exit_code, 0) << GetParam() << " left untouched:\n" << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Untouched, testing::ValuesIn(solution_files()),
-                         [](const testing::TestParamInfo<std::string>& info) {
+INSTANTIATE_TEST_SUITE_P(Levels, Untouched, ::testing::ValuesIn(solution_files()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });
 

@@ -11,6 +11,7 @@
 #include "platform/adsdk/house_ads.h"
 #include "platform/log/log.h"
 #include "platform/settings/settings.h"
+#include "support/temp_folder.h"
 
 namespace brimwell::adsdk {
 namespace {
@@ -147,8 +148,8 @@ TEST_F(HouseAdsTest, NetworkUFillsOnlyItsOwnPlacementsAndTheCardEndsByTimeOrBySk
 }
 
 TEST_F(HouseAdsTest, ABadCreativesFileIsNamedInTheLogAndNothingFills) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("brimwell-house-" + std::to_string(::getpid()));
+    const testing::TempFolder folder("house");
+    const fs::path& dir = folder.path();
     fs::create_directories(dir / "ads");
     const std::pair<const char*, const char*> cases[] = {
         {"", "is not JSON"},
@@ -175,7 +176,6 @@ TEST_F(HouseAdsTest, ABadCreativesFileIsNamedInTheLogAndNothingFills) {
         house.poll(0);
         EXPECT_EQ(heard->answers, std::vector<std::string>{"failed video"});
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

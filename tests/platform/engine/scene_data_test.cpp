@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine_test_support.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -271,14 +272,9 @@ class WrittenDataTest : public ::testing::Test {
   protected:
     void SetUp() override {
         log::set_echo(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "brimwell-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         std::filesystem::create_directories(dir_ / "scenes");
         std::filesystem::create_directories(dir_ / "prefabs");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string write_scene(const std::string& name, const std::string& text) {
         const auto path = dir_ / "scenes" / (name + ".json");
         std::ofstream(path) << text;
@@ -294,7 +290,8 @@ class WrittenDataTest : public ::testing::Test {
         }
         return "";
     }
-    std::filesystem::path dir_;
+    testing::TempFolder folder_{"data"};
+    const std::filesystem::path& dir_ = folder_.path();
 };
 
 // A number outside what its field holds is refused with the file, the object and the field,

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "support/temp_folder.h"
 
 namespace brimwell::host_testing {
 
@@ -18,24 +19,15 @@ class HostTest : public ::testing::Test {
   protected:
     void SetUp() override {
         log::set_echo(false);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("brimwell-host-" + std::to_string(getpid())) /
-              (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         file = dir / "prefs.host.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
     }
 
     static void write(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    fs::path dir;
+    brimwell::testing::TempFolder folder{"host"};
+    const fs::path& dir = folder.path();
     fs::path file;
 };
 

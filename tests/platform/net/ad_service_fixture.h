@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/net/peer_process.h"
+#include "support/temp_folder.h"
 
 namespace brimwell::testing {
 
@@ -63,11 +64,11 @@ struct AdRequest {
 
 class AdServiceProcess {
   public:
-    AdServiceProcess() : dir_(make_temp_dir("brimwell-ad-service")) {
+    AdServiceProcess() : dir_("ad-service") {
         clear_replies();
         const std::string line = process_.start(
             {"/usr/bin/python3", BRIMWELL_SOURCE_DIR "/tests/platform/net/ad_service.py", "--dir",
-             dir_.string()});
+             dir_.path().string()});
         int https = 0, untrusted = 0, plain = 0;
         if (std::sscanf(line.c_str(), "PORTS %d %d %d", &https, &untrusted, &plain) != 3) {
             throw std::runtime_error(
@@ -79,11 +80,7 @@ class AdServiceProcess {
         untrusted_url_ = "https://127.0.0.1:" + std::to_string(untrusted);
         plain_url_ = "http://127.0.0.1:" + std::to_string(plain);
     }
-    ~AdServiceProcess() {
-        process_.stop();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~AdServiceProcess() { process_.stop(); }
     AdServiceProcess(const AdServiceProcess&) = delete;
     AdServiceProcess& operator=(const AdServiceProcess&) = delete;
 
@@ -153,7 +150,7 @@ class AdServiceProcess {
         std::filesystem::rename(tmp, dir_ / "replies.json");
     }
 
-    std::filesystem::path dir_;
+    TempFolder dir_;
     nlohmann::json replies_ = nlohmann::json::object();
     PeerProcess process_;
     std::string url_, untrusted_url_, plain_url_;

@@ -19,12 +19,6 @@ extern char** environ;
 
 namespace brimwell::testing {
 
-inline std::filesystem::path make_temp_dir(const std::string& stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 class PeerProcess {
   public:
     PeerProcess() = default;

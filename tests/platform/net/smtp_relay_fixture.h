@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/net/peer_process.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -99,7 +100,6 @@ class SmtpRelayProcess {
     };
 
     explicit SmtpRelayProcess(Options options) : options_(std::move(options)) {
-        dir_ = make_temp_dir("brimwell-relay");
         mails_ = dir_ / "mails";
         std::filesystem::create_directory(mails_);
         std::vector<std::string> args = {"/usr/bin/python3",
@@ -111,18 +111,14 @@ class SmtpRelayProcess {
                                          "--password",
                                          options_.password};
         if (options_.starttls || options_.starttls_refused) {
-            cert_ = std::make_unique<SelfSignedCert>(dir_);
+            cert_ = std::make_unique<SelfSignedCert>(dir_.path());
             args.insert(args.end(), {"--cert", cert_->cert, "--key", cert_->key});
         }
         if (options_.starttls_refused) args.push_back("--starttls-refused");
         if (!options_.garbage.empty()) args.insert(args.end(), {"--garbage", options_.garbage});
         start(args);
     }
-    ~SmtpRelayProcess() {
-        process_.stop();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~SmtpRelayProcess() { process_.stop(); }
     SmtpRelayProcess(const SmtpRelayProcess&) = delete;
     SmtpRelayProcess& operator=(const SmtpRelayProcess&) = delete;
 
@@ -192,7 +188,8 @@ class SmtpRelayProcess {
     }
 
     Options options_;
-    std::filesystem::path dir_, mails_;
+    TempFolder dir_{"relay"};
+    std::filesystem::path mails_;
     std::unique_ptr<SelfSignedCert> cert_;
     PeerProcess process_;
     int port_ = 0;

@@ -16,6 +16,7 @@
 #include "platform/render/animation_system.h"
 #include "platform/render/animator.h"
 #include "platform/render/tinted.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -48,12 +49,9 @@ void write(const fs::path& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-// A data folder of its own per test, so that each test's clips are read afresh.
-fs::path fresh_data_dir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::temp_directory_path() / ("brimwell-anim-" + std::to_string(getpid())) /
-                         (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir);
+// The data folder `dir` with the tests' clips; a folder of its own per test, so that each
+// test's clips are read afresh.
+fs::path with_clips(const fs::path& dir) {
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "prefabs");
     write(dir / "animations" / "drop.json",  // y from 5 down to 0 over one second, once
@@ -74,7 +72,6 @@ fs::path fresh_data_dir() {
 class AnimationTest : public ::testing::Test {
   protected:
     void SetUp() override { log::set_echo(false); }
-    void TearDown() override { fs::remove_all(dir); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -89,7 +86,8 @@ class AnimationTest : public ::testing::Test {
         return p;
     }
 
-    fs::path dir = fresh_data_dir();
+    testing::TempFolder folder{"anim"};
+    fs::path dir = with_clips(folder.path());
     Engine engine{EngineConfig{dir, &registry()}};
     AnimationSystem& system = engine.add_system(std::make_unique<AnimationSystem>());
 };
@@ -383,9 +381,8 @@ TEST(ClipFile, FaultsNameTheFileTheTrackAndTheKey) {
 }
 
 TEST(ClipLibrary, ReadsEachClipOnceAndRefusesNamesOutsideItsFolder) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("brimwell-cliplib-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const testing::TempFolder folder("cliplib");
+    const fs::path& dir = folder.path();
     write(dir / "animations" / "a.json", R"({"tracks": []})");
     ClipLibrary& lib = ClipLibrary::of(dir);
     EXPECT_EQ(&lib, &ClipLibrary::of(dir / "." / ""));  // one cache per folder
@@ -396,7 +393,6 @@ TEST(ClipLibrary, ReadsEachClipOnceAndRefusesNamesOutsideItsFolder) {
     EXPECT_THROW(lib.load("a"), ClipError);
     EXPECT_THROW(lib.load("../animations/a"), ClipError);
     EXPECT_THROW(lib.load(""), ClipError);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/render/sprite_catalogue.h"
 #include "render_test_support.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -162,8 +163,8 @@ namespace brimwell {
 namespace {
 
 TEST(Catalogue, FilesBesideTheMainOneAddSpritesWithItsPalette) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brimwell-cat";
-    std::filesystem::remove_all(dir);
+    const testing::TempFolder folder("cat");
+    const std::filesystem::path& dir = folder.path();
     std::filesystem::create_directories(dir / "sprites");
     auto write = [](const std::filesystem::path& p, const char* text) { std::ofstream(p) << text; };
     write(dir / "sprites.json", R"({"palette": {"sky": "#102030"},
@@ -185,7 +186,6 @@ TEST(Catalogue, FilesBesideTheMainOneAddSpritesWithItsPalette) {
         EXPECT_NE(std::string(e.what()).find("level.json"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("defined twice"), std::string::npos) << e.what();
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/render/sprite_catalogue.h"
 #include "render_test_support.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -322,8 +323,8 @@ TEST_F(FrameTest, SavedPngReadsBackWithTheSamePixels) {
     sprite("circle", {0, 0, 0}, {3, 3}, kRed);
     sprite("star", {3, 1, 0}, {2, 2});
     const Picture p = frame();
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("brimwell-render-" + std::to_string(getpid()) + ".png");
+    const testing::TempFolder folder("render");
+    const std::filesystem::path file = folder / "saved.png";
     ASSERT_TRUE(render->save_png(file));
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -342,7 +343,6 @@ TEST_F(FrameTest, SavedPngReadsBackWithTheSamePixels) {
     EXPECT_EQ(differ, 0);
     SDL_FreeSurface(argb);
     SDL_FreeSurface(loaded);
-    std::filesystem::remove(file);
     // A folder that does not exist is a false result and a log line, not a crash.
     EXPECT_FALSE(render->save_png("/nonexistent-folder/x.png"));
     EXPECT_NE(log::last_line().find("/nonexistent-folder/x.png"), std::string::npos);
@@ -361,9 +361,8 @@ TEST_F(FrameTest, AnUnknownSpriteDrawsNothingAndIsLoggedOnce) {
 
 TEST(RenderSystemCreate, ReportsABrokenCatalogueAndABadSize) {
     testing::use_dummy_video();
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("brimwell-cat-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const testing::TempFolder folder("cat");
+    const std::filesystem::path& dir = folder.path();
     {
         std::FILE* f = std::fopen((dir / "sprites.json").c_str(), "w");
         std::fputs(R"({"sprites": {"cup": {"size": [1, 1], "layers": [{"shape": "blob"}]}}})", f);
@@ -372,7 +371,6 @@ TEST(RenderSystemCreate, ReportsABrokenCatalogueAndABadSize) {
     EXPECT_EQ(RenderSystem::create({.window = false, .data_dir = dir}), nullptr);
     EXPECT_NE(log::last_line().find("sprite \"cup\""), std::string::npos) << log::last_line();
     EXPECT_NE(log::last_line().find("unknown shape \"blob\""), std::string::npos);
-    std::filesystem::remove_all(dir);
 
     EXPECT_EQ(RenderSystem::create({.window = false, .width = 0, .height = 720}), nullptr);
     EXPECT_NE(log::last_line().find("0 x 720"), std::string::npos) << log::last_line();

@@ -4,14 +4,15 @@
 #include <fstream>
 
 #include "render_test_support.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
 
 TEST(RenderComponents, LoadFromASceneFileByTheirFieldNames) {
     testing::use_dummy_video();
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("brimwell-scene-" + std::to_string(getpid()));
+    const testing::TempFolder folder("scene");
+    const std::filesystem::path& dir = folder.path();
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "prefabs");
     std::ofstream(dir / "scenes" / "look.json") << R"({ "objects": [
@@ -55,7 +56,6 @@ TEST(RenderComponents, LoadFromASceneFileByTheirFieldNames) {
     EXPECT_EQ(label->text, "Level7");
     EXPECT_EQ(label->alignment, TextAlign::Left);
     EXPECT_TRUE(label->bold);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(RenderComponents, VertexCountGrowsFromTheLastPointAndIgnoresStrayIndices) {

@@ -8,22 +8,19 @@
 
 #include "platform/log/log.h"
 #include "platform/settings/player_options.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
 
 class PlayerOptionsFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("brimwell-options-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        file_ = options_file_beside(dir_ / "prefs.db");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { file_ = options_file_beside(dir_ / "prefs.db"); }
     void write(const std::string& text) { std::ofstream(file_) << text; }
 
-    std::filesystem::path dir_, file_;
+    testing::TempFolder folder_{"options"};
+    const std::filesystem::path& dir_ = folder_.path();
+    std::filesystem::path file_;
 };
 
 TEST_F(PlayerOptionsFile, SavedChoicesReadBackAndAMissingFileGivesTheDefaults) {

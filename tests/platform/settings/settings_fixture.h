@@ -15,6 +15,7 @@
 
 #include "platform/log/log.h"
 #include "platform/settings/settings.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 
@@ -31,9 +32,6 @@ inline Settings::Environment fake_env(std::map<std::string, std::string> vars = 
 class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "brimwell-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         log::set_echo(false);
         ASSERT_TRUE(log::open_file(dir_ / "log.txt"));
     }
@@ -41,8 +39,6 @@ class SettingsTest : public ::testing::Test {
     void TearDown() override {
         log::close_file();
         log::set_echo(true);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     // Writes a settings file with `text`, private to its owner unless `mode` says otherwise.
@@ -63,7 +59,8 @@ class SettingsTest : public ::testing::Test {
         return lines;
     }
 
-    fs::path dir_;
+    testing::TempFolder folder_{"settings"};
+    const fs::path& dir_ = folder_.path();
 };
 
 }  // namespace brimwell

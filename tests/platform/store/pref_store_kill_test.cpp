@@ -12,7 +12,7 @@
 
 #include "platform/log/log.h"
 #include "platform/store/pref_store.h"
-#include "platform/store/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/log/log.h"
-#include "platform/store/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -45,7 +45,6 @@ void run_sql(const fs::path& file, const char* sql) {
 
 class PrefStoreFile : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
     fs::path file() const { return folder.path() / "prefs.db"; }
 
     testing::TempFolder folder;

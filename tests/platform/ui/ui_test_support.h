@@ -20,6 +20,7 @@
 #include "platform/render/drawable.h"
 #include "platform/ui/register.h"
 #include "platform/ui/widget.h"
+#include "support/temp_folder.h"
 
 namespace brimwell::ui_testing {
 
@@ -89,11 +90,8 @@ inline void write(const fs::path& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-inline fs::path fresh_data_dir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::temp_directory_path() / ("brimwell-ui-" + std::to_string(getpid())) /
-                         (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir);
+// The folders a data folder holds, made in `dir`.
+inline fs::path with_data_folders(const fs::path& dir) {
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "prefabs");
     return dir;
@@ -102,7 +100,6 @@ inline fs::path fresh_data_dir() {
 class UiTest : public ::testing::Test {
   protected:
     void SetUp() override { log::set_echo(false); }
-    void TearDown() override { fs::remove_all(dir); }
 
     GameObject& object(std::string name, GameObject* parent = nullptr) {
         return engine.create_object(std::move(name), parent);
@@ -140,7 +137,8 @@ class UiTest : public ::testing::Test {
             d->draw(canvas);
     }
 
-    fs::path dir = fresh_data_dir();
+    testing::TempFolder folder{"ui"};
+    fs::path dir = with_data_folders(folder.path());
     Engine engine{EngineConfig{dir, &registry()}};
 };
 

@@ -119,7 +119,7 @@ TEST_F(WidgetTest, ASpriteTakesItsSizeFromWidthAndHeightOrFromTheSprite) {
         {-5, 0, {200, 50}}, {kNaN, 0, {200, 50}},   {310, -1, {310, 77.5f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         title.width = c.width;
         title.height = c.height;
         canvas.drawn.clear();

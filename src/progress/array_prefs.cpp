@@ -1,10 +1,10 @@
-#include "menu/array_prefs.h"
+#include "progress/array_prefs.h"
 
 #include <string>
 
-#include "menu/base64.h"
 #include "platform/log/log.h"
 #include "platform/store/pref_store.h"
+#include "progress/base64.h"
 
 namespace brimwell {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "level/sugar_maker.h"
-#include "menu/level_select.h"
-#include "pieces_test_support.h"
+#include "level_test_support.h"
 #include "platform/render/renderers.h"
+#include "progress/current_level.h"
 
 namespace brimwell::testing {
 namespace {
@@ -18,10 +18,10 @@ struct Made {
     GameObject* parent;
 };
 
-class SugarMakerTest : public PiecesTest {
+class SugarMakerTest : public LevelTest {
   protected:
     void SetUp() override {
-        level::level_ = 2;
+        CurrentLevel::level_ = 2;
         ASSERT_TRUE(engine.load_scene_now("sugar_maker")) << log::last_line();
         maker = engine.find("maker")->get_component<SugarMaker>();
     }
@@ -132,7 +132,7 @@ TEST_F(SugarMakerTest, LevelNumberZeroWritesNoCaption) {
 }
 
 TEST_F(SugarMakerTest, OnTheFirstLevelPouringWaitsForTheTutorial) {
-    level::level_ = 1;
+    CurrentLevel::level_ = 1;
     ASSERT_TRUE(engine.load_scene_now("sugar_maker"));
     maker = engine.find("maker")->get_component<SugarMaker>();
     run(5);
@@ -147,7 +147,7 @@ TEST_F(SugarMakerTest, OnTheFirstLevelPouringWaitsForTheTutorial) {
 }
 
 TEST_F(SugarMakerTest, OnTheFirstLevelASceneWithoutTheTutorialPoursAtOnce) {
-    level::level_ = 1;
+    CurrentLevel::level_ = 1;
     ASSERT_TRUE(engine.load_scene_now("sugar_maker"));
     engine.find("tutorial-Panel")->set_active(false);
     maker = engine.find("maker")->get_component<SugarMaker>();

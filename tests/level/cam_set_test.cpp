@@ -4,12 +4,12 @@
 
 #include "level/cam_set.h"
 #include "level/cup_manager.h"
-#include "pieces_test_support.h"
+#include "level_test_support.h"
 
 namespace brimwell::testing {
 namespace {
 
-class CamSetTest : public PiecesTest {
+class CamSetTest : public LevelTest {
   protected:
     Camera& camera(const std::string& name) {
         GameObject& o = engine.create_object(name);

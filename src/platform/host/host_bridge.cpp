@@ -1,4 +1,4 @@
-#include "shell/host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 #include "platform/host/host_activity.h"
 

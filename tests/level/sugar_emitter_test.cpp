@@ -7,18 +7,17 @@
 #include <vector>
 
 #include "level/sugar_emitter.h"
-#include "menu/home.h"
-#include "menu/level_select.h"
-#include "pieces_test_support.h"
+#include "level_test_support.h"
+#include "progress/current_level.h"
 
 namespace brimwell::testing {
 namespace {
 
-class SugarEmitterTest : public PiecesTest {
+class SugarEmitterTest : public LevelTest {
   protected:
     void SetUp() override {
         world.set_gravity({0, 0});
-        level::level_ = 2;
+        CurrentLevel::level_ = 2;
         cup_manager::stop_sugar = true;
         cup_manager::sugar_s = true;
         ASSERT_TRUE(engine.load_scene_now("sugar_emitter")) << log::last_line();
@@ -151,10 +150,10 @@ TEST_F(SugarEmitterTest, TheFirstLevelOfEachModeOpensAsItsModeHasIt) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << k.mode << ", level " << k.level);
-        pieces_registry().reset_values();
+        registry().reset_values();
         cup_manager::stop_sugar = true;
-        home::mode_no = k.mode;
-        level::level_ = k.level;
+        CurrentLevel::mode_no = k.mode;
+        CurrentLevel::level_ = k.level;
         ASSERT_TRUE(engine.load_scene_now("sugar_emitter"));
         frames(3 * 60);
         EXPECT_EQ(engine.find_any("tutorial-Panel")->active_self(), k.panel_shown);
@@ -165,8 +164,8 @@ TEST_F(SugarEmitterTest, TheFirstLevelOfEachModeOpensAsItsModeHasIt) {
 }
 
 TEST_F(SugarEmitterTest, TheTutorialsOkStartsThePipeDrawingAndTheClock) {
-    home::mode_no = 1;
-    level::level_ = 1;
+    CurrentLevel::mode_no = 1;
+    CurrentLevel::level_ = 1;
     ASSERT_TRUE(engine.load_scene_now("sugar_emitter"));
     frames(60);
     ASSERT_TRUE(engine.call_operation("edit_particle_generator", "ok_btn", nullptr));

@@ -1,4 +1,4 @@
-#include "menu/array_prefs.h"
+#include "progress/array_prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "menu/base64.h"
 #include "platform/log/log.h"
 #include "platform/store/pref_store.h"
+#include "progress/base64.h"
 
 namespace brimwell {
 namespace {

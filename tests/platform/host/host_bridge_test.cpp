@@ -1,7 +1,7 @@
 // The host activity bridge: the five calls reach the installed host with their arguments in
 // order, a platform without a host answers as nobody signed in, and a failed host call throws
 // HostError and ends the game operation that made it, also inside a timed sequence.
-#include "shell/host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include "platform/engine/registry.h"
 #include "platform/host/desktop_host.h"
 #include "platform/log/log.h"
+#include "support/temp_folder.h"
 
 namespace brimwell {
 namespace {
@@ -50,21 +51,15 @@ class HostBridgeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         log::set_echo(false);
-        dir = fs::temp_directory_path() / ("brimwell-bridge-" + std::to_string(getpid())) /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
         DesktopHostConfig config;
         config.failing = [this] { return failing; };
         config.today = [] { return std::string("2026-04-01"); };
         host = std::make_unique<DesktopHost>(HostRecords::open(dir / "prefs.host.db"), config);
         host::install(host.get());
     }
-    void TearDown() override {
-        host::install(nullptr);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { host::install(nullptr); }
 
-    fs::path dir;
+    testing::TempFolder dir{"bridge"};
     bool failing = false;
     std::unique_ptr<DesktopHost> host;
 };

@@ -1,4 +1,4 @@
-#include "menu/base64.h"
+#include "progress/base64.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "level/cup.h"
 #include "level/sugar_emitter.h"
-#include "pieces_test_support.h"
+#include "level_test_support.h"
 #include "platform/audio/audio.h"
 #include "platform/render/renderers.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 constexpr Color kRed{0.9f, 0.34f, 0.31f, 1};
 
-class GrainTest : public PiecesTest {
+class GrainTest : public LevelTest {
   protected:
     GrainTest() { world.set_gravity({0, 0}); }
 };
@@ -99,7 +99,7 @@ TEST_F(GrainTest, MovementAnimationStretchesThePictureAlongTheSpeed) {
     EXPECT_FLOAT_EQ(s.z, 1.2f);
 }
 
-class CupTest : public PiecesTest {
+class CupTest : public LevelTest {
   protected:
     CupTest() { world.set_gravity({0, 0}); }
 
