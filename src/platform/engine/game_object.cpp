@@ -15,6 +15,14 @@ bool handle_target_alive(const GameObject* object) {
 bool handle_target_alive(const Component* component) {
     return !component->game_object().is_destroyed();
 }
+std::string handle_target_name(const GameObject* object) {
+    return "\"" + object->path() + "\" in scene \"" + object->engine().scene_name() + "\"";
+}
+std::string handle_target_name(const Component* component) {
+    const std::string_view type = component->type_name();
+    return (type.empty() ? std::string("a component") : std::string(type)) + " of " +
+           handle_target_name(&component->game_object());
+}
 
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(engine), name_(std::move(name)), transform_(*this) {}
