@@ -110,8 +110,8 @@ Component* GameObject::get_component(std::string_view type_name) const {
 
 void GameObject::attach(std::shared_ptr<Component> component, bool wake) {
     component->object_ = this;
-    if (component->type_ == nullptr) component->type_ = engine_.registry().find(typeid(*component));
     Component& c = *component;
+    if (c.type_ == nullptr) c.type_ = engine_.registry().find(typeid(c));
     components_.push_back(std::move(component));
     // A destroyed object takes part in nothing, so what it gains is never woken or listed.
     if (!wake || destroyed_) return;
