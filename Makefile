@@ -56,8 +56,9 @@ uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "uninstall: nothing installed from $(BUILD)"; exit 1; }
 	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
 
-format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+# Formats the project's C++ with its .clang-format (clang-format comes with the deps).
+format: deps
+	find src tests bench fuzz \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
 
 clean:
 	rm -rf $(BUILD) build-bench build-sanitize

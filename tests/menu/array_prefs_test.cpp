@@ -203,9 +203,7 @@ TEST_P(ArrayPrefsCase, StoresAndReadsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, ArrayPrefsCase, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& row) {
-                             return row.param.name;
-                         });
+                         [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 // Every element value, in every byte, comes back as it went in; and a reader sees the newest
 // array, not one it read before.
