@@ -23,7 +23,13 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	$(BUILD)/brimwell $(ARGS)
 
-test: build
+# The test targets turn on -Werror (BRIMWELL_WERROR) in the folders they build, so that CI fails
+# on any warning; the option is off by default, for a user's build with another compiler.
+WERROR := -DBRIMWELL_WERROR=ON
+
+test: deps $(BUILD)/CMakeCache.txt
+	@grep -q '^BRIMWELL_WERROR:BOOL=ON$$' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(WERROR)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite once more, built with the address and undefined-behaviour sanitizers. The
@@ -31,7 +37,7 @@ test: build
 # scenarios, for minutes of game time each.
 SANITIZE_EXCLUDE ?= ^Levels/Solution|^scenario/solutions/
 test-sanitize: deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMWELL_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMWELL_SANITIZE=ON $(WERROR) $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) \
 	  $(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
@@ -50,8 +56,9 @@ uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "uninstall: nothing installed from $(BUILD)"; exit 1; }
 	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
 
-format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+# Formats the project's C++ with its .clang-format (clang-format comes with the deps).
+format: deps
+	find src tests bench fuzz \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
 
 clean:
 	rm -rf $(BUILD) build-bench build-sanitize

@@ -114,9 +114,9 @@ void FrameMeter::draw(Canvas& canvas) {
     const float x = -410, top = -180, step = 15;
     for (int i = 0; i < 4; ++i) {
         Placement at;
-        at.position = {x + 1, top - step * i - 1, 0};
+        at.position = {x + 1, top - step * static_cast<float>(i) - 1, 0};
         canvas.text(lines[i], at, 12, Color{0, 0, 0, 0.8f}, TextAlign::Left);
-        at.position = {x, top - step * i, 0};
+        at.position = {x, top - step * static_cast<float>(i), 0};
         canvas.text(lines[i], at, 12, Color{1, 1, 0.6f, 1}, TextAlign::Left);
     }
 }

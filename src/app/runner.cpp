@@ -104,155 +104,207 @@ bool compare(const std::string& got, const std::string& op, const std::string& w
     throw ScriptError{"\"" + got + "\" is not a number; only == and != compare texts"};
 }
 
+class Runner;
+
+// One scenario command: its name, the arguments it takes as the usage list shows them, the
+// fewest words its line may have (the command included; 1 when the handler checks its own
+// arguments), and what it does.
+struct Command {
+    std::string_view name;
+    std::string_view args;
+    std::size_t words;
+    void (Runner::*run)(const Line&);
+};
+
 class Runner {
   public:
     Runner(App& app, std::ostream& out) : app_(app), out_(out) {}
 
-    void run_line(const std::string& raw) {
-        Line line(raw);
-        if (line.size() == 0) return;
-        const std::string& cmd = line[0];
-        if (cmd == "start") {
-            if (!app_.start(line.rest(1))) throw ScriptError{"cannot start: " + log::last_line()};
-        } else if (cmd == "load") {
-            need(line, 2);
-            if (!engine().load_scene_now(line.rest(1))) {
-                throw ScriptError{"cannot load scene \"" + line.rest(1) +
-                                  "\": " + log::last_line()};
-            }
-        } else if (cmd == "set") {
-            need(line, 3);
-            set_value(line[1], line.rest(2));
-        } else if (cmd == "pref-int") {
-            need(line, 3);
-            const auto v = to_number(line[2]);
-            if (!v || *v != std::floor(*v) || *v < -2147483648.0 || *v > 2147483647.0) {
-                throw ScriptError{"pref-int needs a 32-bit integer, got " + line[2]};
-            }
-            prefs::set_int(line[1], static_cast<std::int32_t>(*v));
-        } else if (cmd == "pref-ints") {
-            // pref-ints KEY LENGTH [INDEX ...]: an int-array preference of LENGTH zeros with
-            // a 1 at each INDEX, as the unlock lists hold them.
-            need(line, 3);
-            std::vector<std::int32_t> list(static_cast<std::size_t>(count(line[2], kMaxListLength)),
-                                           0);
-            for (std::size_t i = 3; i < line.size(); ++i) {
-                const long at = count(line[i], kMaxIndex);
-                if (at >= static_cast<long>(list.size()))
-                    throw ScriptError{"pref-ints: index " + line[i] + " is past the list's end"};
-                list[static_cast<std::size_t>(at)] = 1;
-            }
-            ArrayPrefs::set_int_array(line[1], list);
-        } else if (cmd == "pref-text") {
-            need(line, 2);
-            prefs::set_text(line[1], line.rest(2));
-        } else if (cmd == "frames") {
-            need(line, 2);
-            const long n = count(line[1], kMaxFrames);
-            for (long i = 0; i < n; ++i)
-                frame();
-        } else if (cmd == "seconds") {
-            need(line, 2);
-            const auto s = to_number(line[1]);
-            if (!s || !(*s >= 0 && *s <= kMaxSeconds)) {
-                throw ScriptError{"seconds needs a number of seconds from 0 to " +
-                                  std::to_string(static_cast<long>(kMaxSeconds)) + ", got " +
-                                  line[1]};
-            }
-            const double until = engine().clock().time + *s;
-            // Fails when game time has not moved for the default wait of `until`.
-            long still = 0;
-            while (engine().clock().time + 1e-6 < until) {
-                const double before = engine().clock().time;
-                frame();
-                still = engine().clock().time > before ? 0 : still + 1;
-                if (still > kDefaultUntilFrames) {
-                    throw Failure{"seconds " + line[1] + ": game time stood still (time scale " +
-                                  format_float(engine().clock().time_scale) + ")"};
-                }
-            }
-        } else if (cmd == "until") {
-            run_until(line);
-        } else if (cmd == "call") {
-            need(line, 2);
-            run_call(line);
-        } else if (cmd == "key") {
-            need(line, 2);
-            if (line[1] != "back") throw ScriptError{"unknown key " + line[1] + " (known: back)"};
-            Input* input = engine().system<Input>();
-            if (input == nullptr) throw ScriptError{"no input system"};
-            input->press_back();
-        } else if (cmd == "print") {
-            need(line, 2);
-            const std::string what = line.rest(1);
-            out_ << what << " = " << value_of(line, 1, line.size()) << "\n" << std::flush;
-        } else if (cmd == "expect") {
-            run_expect(line);
-        } else if (cmd == "press") {
-            need(line, 3);
-            pointer().pointer_down(world_pixel(point(line, 1)));
+    void run_line(const std::string& raw);
+
+    void start(const Line& line) {
+        if (!app_.start(line.rest(1))) throw ScriptError{"cannot start: " + log::last_line()};
+    }
+
+    void load(const Line& line) {
+        if (!engine().load_scene_now(line.rest(1))) {
+            throw ScriptError{"cannot load scene \"" + line.rest(1) + "\": " + log::last_line()};
+        }
+    }
+
+    void set(const Line& line) { set_value(line[1], line.rest(2)); }
+
+    void pref_int(const Line& line) {
+        const auto v = to_number(line[2]);
+        if (!v || *v != std::floor(*v) || *v < -2147483648.0 || *v > 2147483647.0) {
+            throw ScriptError{"pref-int needs a 32-bit integer, got " + line[2]};
+        }
+        prefs::set_int(line[1], static_cast<std::int32_t>(*v));
+    }
+
+    // An int-array preference of LENGTH zeros with a 1 at each INDEX, as the unlock lists hold
+    // them.
+    void pref_ints(const Line& line) {
+        std::vector<std::int32_t> list(static_cast<std::size_t>(count(line[2], kMaxListLength)), 0);
+        for (std::size_t i = 3; i < line.size(); ++i) {
+            const long at = count(line[i], kMaxIndex);
+            if (at >= static_cast<long>(list.size()))
+                throw ScriptError{"pref-ints: index " + line[i] + " is past the list's end"};
+            list[static_cast<std::size_t>(at)] = 1;
+        }
+        ArrayPrefs::set_int_array(line[1], list);
+    }
+
+    void pref_text(const Line& line) { prefs::set_text(line[1], line.rest(2)); }
+
+    void frames(const Line& line) {
+        const long n = count(line[1], kMaxFrames);
+        for (long i = 0; i < n; ++i)
             frame();
-        } else if (cmd == "move") {
-            need(line, 3);
-            pointer().pointer_move(world_pixel(point(line, 1)));
+    }
+
+    void seconds(const Line& line) {
+        const auto s = to_number(line[1]);
+        if (!s || !(*s >= 0 && *s <= kMaxSeconds)) {
+            throw ScriptError{"seconds needs a number of seconds from 0 to " +
+                              std::to_string(static_cast<long>(kMaxSeconds)) + ", got " + line[1]};
+        }
+        const double until = engine().clock().time + *s;
+        // Fails when game time has not moved for the default wait of `until`.
+        long still = 0;
+        while (engine().clock().time + 1e-6 < until) {
+            const double before = engine().clock().time;
             frame();
-        } else if (cmd == "release") {
-            pointer().pointer_up(pointer().mouse_position());
-            frame();
-        } else if (cmd == "stroke") {
-            if (line.size() < 3 || (line.size() - 1) % 2 != 0) {
-                throw ScriptError{"stroke needs pairs of X Y"};
+            still = engine().clock().time > before ? 0 : still + 1;
+            if (still > kDefaultUntilFrames) {
+                throw Failure{"seconds " + line[1] + ": game time stood still (time scale " +
+                              format_float(engine().clock().time_scale) + ")"};
             }
-            pointer().pointer_down(world_pixel(point(line, 1)));
-            frame();
-            for (std::size_t i = 3; i + 1 < line.size(); i += 2) {
-                pointer().pointer_move(world_pixel(point(line, i)));
-                frame();
+        }
+    }
+
+    void until(const Line& line) {
+        std::size_t end = line.size();
+        long max_frames = kDefaultUntilFrames;
+        if (end >= 2 && line[end - 2] == "max") {
+            max_frames = count(line[end - 1], kMaxFrames);
+            end -= 2;
+        }
+        const std::size_t op = find_op(line, 1);
+        if (op + 1 >= end) throw ScriptError{"until needs a VALUE"};
+        const std::string want = line.span(op + 1, end);
+        for (long i = 0;; ++i) {
+            if (compare(value_of(line, 1, op), line[op], want)) return;
+            if (i >= max_frames) {
+                throw Failure{"until " + line.span(1, end) + " did not hold within " +
+                              std::to_string(max_frames) + " frames (got " + value_of(line, 1, op) +
+                              ")"};
             }
-            pointer().pointer_up(pointer().mouse_position());
             frame();
-        } else if (cmd == "click") {
-            need(line, 2);
-            GameObject& o = object_at(line.rest(1));
-            if (!o.active_in_hierarchy()) {
-                throw ScriptError{"cannot click " + o.path() + ": it is not shown"};
-            }
-            const Vec2 px = object_pixel(o);
-            pointer().pointer_down(px);
+        }
+    }
+
+    void call(const Line& line) {
+        const std::string& to = line[1];
+        const auto dot = to.find('.');
+        if (dot == std::string::npos) throw ScriptError{"call needs TYPE.OP, got " + to};
+        const std::string type = to.substr(0, dot), op = to.substr(dot + 1);
+        const TypeInfo* info = app_.registry().find(type);
+        if (info == nullptr) throw ScriptError{"no component type " + type};
+        const OperationInfo* opinfo = info->operation(op);
+        if (opinfo == nullptr) throw ScriptError{type + " has no operation " + op};
+        GameObject* arg = nullptr;
+        if (line.size() > 2) arg = &object_at(line.rest(2));
+        if (opinfo->takes_object && arg == nullptr) throw ScriptError{to + " needs a PATH"};
+        if (engine().find_component(type) == nullptr) {
+            throw ScriptError{"no active " + type + " in scene \"" + engine().scene_name() + "\""};
+        }
+        engine().call_operation(type, op, arg);
+    }
+
+    void key(const Line& line) {
+        if (line[1] != "back") throw ScriptError{"unknown key " + line[1] + " (known: back)"};
+        pointer().press_back();
+    }
+
+    void print(const Line& line) {
+        out_ << line.rest(1) << " = " << value_of(line, 1, line.size()) << "\n" << std::flush;
+    }
+
+    void expect(const Line& line) {
+        const std::size_t op = find_op(line, 1);
+        const std::string got = value_of(line, 1, op);
+        const std::string want = line.rest(op + 1);
+        if (!compare(got, line[op], want)) {
+            throw Failure{"expect " + line.span(1, line.size()) + " (got " + got + ")"};
+        }
+    }
+
+    void press(const Line& line) {
+        pointer().pointer_down(world_pixel(point(line, 1)));
+        frame();
+    }
+
+    void move(const Line& line) {
+        pointer().pointer_move(world_pixel(point(line, 1)));
+        frame();
+    }
+
+    void release(const Line&) {
+        pointer().pointer_up(pointer().mouse_position());
+        frame();
+    }
+
+    void stroke(const Line& line) {
+        if (line.size() < 3 || (line.size() - 1) % 2 != 0) {
+            throw ScriptError{"stroke needs pairs of X Y"};
+        }
+        pointer().pointer_down(world_pixel(point(line, 1)));
+        frame();
+        for (std::size_t i = 3; i + 1 < line.size(); i += 2) {
+            pointer().pointer_move(world_pixel(point(line, i)));
             frame();
-            pointer().pointer_up(px);
-            frame();
-        } else if (cmd == "shot") {
-            need(line, 2);
-            RenderSystem* picture = app_.picture();
-            if (picture == nullptr) throw ScriptError{"no picture: " + log::last_line()};
-            if (!picture->save_png(line.rest(1))) {
-                throw ScriptError{"cannot write " + line.rest(1) + ": " + log::last_line()};
-            }
-        } else if (cmd == "type") {
-            need(line, 2);
-            GameObject& o = object_at(line[1]);
-            auto* box = o.get_component<UiTextBox>();
-            if (box == nullptr) throw ScriptError{o.path() + " is not a text box"};
-            if (!o.active_in_hierarchy()) {
-                throw ScriptError{"cannot type into " + o.path() + ": it is not shown"};
-            }
-            // As a player does: a tap on the box, the old text away, the new text typed.
-            box->focus();
-            box->clear();
-            box->insert(line.rest(2));
-        } else {
-            throw ScriptError{"unknown command \"" + cmd + "\""};
+        }
+        pointer().pointer_up(pointer().mouse_position());
+        frame();
+    }
+
+    void click(const Line& line) {
+        GameObject& o = object_at(line.rest(1));
+        if (!o.active_in_hierarchy()) {
+            throw ScriptError{"cannot click " + o.path() + ": it is not shown"};
+        }
+        const Vec2 px = object_pixel(o);
+        pointer().pointer_down(px);
+        frame();
+        pointer().pointer_up(px);
+        frame();
+    }
+
+    void type(const Line& line) {
+        GameObject& o = object_at(line[1]);
+        auto* box = o.get_component<UiTextBox>();
+        if (box == nullptr) throw ScriptError{o.path() + " is not a text box"};
+        if (!o.active_in_hierarchy()) {
+            throw ScriptError{"cannot type into " + o.path() + ": it is not shown"};
+        }
+        // As a player does: a tap on the box, the old text away, the new text typed.
+        box->focus();
+        box->clear();
+        box->insert(line.rest(2));
+    }
+
+    void shot(const Line& line) {
+        RenderSystem* picture = app_.picture();
+        if (picture == nullptr) throw ScriptError{"no picture: " + log::last_line()};
+        if (!picture->save_png(line.rest(1))) {
+            throw ScriptError{"cannot write " + line.rest(1) + ": " + log::last_line()};
         }
     }
 
   private:
     Engine& engine() { return app_.engine(); }
     void frame() { engine().frame(kFrameTime); }
-
-    static void need(const Line& line, std::size_t n) {
-        if (line.size() < n) throw ScriptError{line[0] + ": missing argument"};
-    }
 
     // A whole number from 0 to `max`; anything else (a fraction, 1e300, inf) is a script error.
     static long count(const std::string& w, long max) {
@@ -456,58 +508,61 @@ class Runner {
         throw ScriptError{line[0] + " needs WHAT OP VALUE (OP one of == != < <= > >=)"};
     }
 
-    void run_expect(const Line& line) {
-        const std::size_t op = find_op(line, 1);
-        const std::string got = value_of(line, 1, op);
-        const std::string want = line.rest(op + 1);
-        if (!compare(got, line[op], want)) {
-            throw Failure{"expect " + line.span(1, line.size()) + " (got " + got + ")"};
-        }
-    }
-
-    void run_until(const Line& line) {
-        std::size_t end = line.size();
-        long max_frames = kDefaultUntilFrames;
-        if (end >= 2 && line[end - 2] == "max") {
-            max_frames = count(line[end - 1], kMaxFrames);
-            end -= 2;
-        }
-        const std::size_t op = find_op(line, 1);
-        if (op + 1 >= end) throw ScriptError{"until needs a VALUE"};
-        const std::string want = line.span(op + 1, end);
-        for (long i = 0;; ++i) {
-            if (compare(value_of(line, 1, op), line[op], want)) return;
-            if (i >= max_frames) {
-                throw Failure{"until " + line.span(1, end) + " did not hold within " +
-                              std::to_string(max_frames) + " frames (got " + value_of(line, 1, op) +
-                              ")"};
-            }
-            frame();
-        }
-    }
-
-    void run_call(const Line& line) {
-        const std::string& to = line[1];
-        const auto dot = to.find('.');
-        if (dot == std::string::npos) throw ScriptError{"call needs TYPE.OP, got " + to};
-        const std::string type = to.substr(0, dot), op = to.substr(dot + 1);
-        const TypeInfo* info = app_.registry().find(type);
-        if (info == nullptr) throw ScriptError{"no component type " + type};
-        const OperationInfo* opinfo = info->operation(op);
-        if (opinfo == nullptr) throw ScriptError{type + " has no operation " + op};
-        GameObject* arg = nullptr;
-        if (line.size() > 2) arg = &object_at(line.rest(2));
-        if (opinfo->takes_object && arg == nullptr) throw ScriptError{to + " needs a PATH"};
-        if (engine().find_component(type) == nullptr) {
-            throw ScriptError{"no active " + type + " in scene \"" + engine().scene_name() + "\""};
-        }
-        engine().call_operation(type, op, arg);
-    }
-
     App& app_;
     std::ostream& out_;
     adsdk::ScriptedAds* scripted_ = nullptr;
 };
+
+// The commands in the order the usage list shows them.
+constexpr Command kCommands[] = {
+    {"start", "[SCENE]", 1, &Runner::start},
+    {"load", "SCENE", 2, &Runner::load},
+    {"set", "NAME VALUE", 3, &Runner::set},
+    {"pref-int", "KEY V", 3, &Runner::pref_int},
+    {"pref-text", "KEY V", 2, &Runner::pref_text},
+    {"pref-ints", "KEY LENGTH [INDEX ...]", 3, &Runner::pref_ints},
+    {"frames", "N", 2, &Runner::frames},
+    {"seconds", "S", 2, &Runner::seconds},
+    {"until", "WHAT OP VALUE [max N]", 1, &Runner::until},
+    {"call", "TYPE.OP [PATH]", 2, &Runner::call},
+    {"key", "back", 2, &Runner::key},
+    {"print", "WHAT", 2, &Runner::print},
+    {"expect", "WHAT OP VALUE", 1, &Runner::expect},
+    {"click", "PATH", 2, &Runner::click},
+    {"press", "X Y", 3, &Runner::press},
+    {"move", "X Y", 3, &Runner::move},
+    {"release", "", 1, &Runner::release},
+    {"stroke", "X1 Y1 X2 Y2 ...", 1, &Runner::stroke},
+    {"type", "PATH TEXT", 2, &Runner::type},
+    {"shot", "FILE", 2, &Runner::shot},
+};
+
+// The usage list: every command with its arguments, one a line.
+std::string usage() {
+    std::string out;
+    for (const Command& c : kCommands) {
+        out += "\n  ";
+        out += c.name;
+        if (!c.args.empty()) (out += ' ') += c.args;
+    }
+    return out;
+}
+
+void Runner::run_line(const std::string& raw) {
+    Line line(raw);
+    if (line.size() == 0) return;
+    const std::string& name = line[0];
+    for (const Command& c : kCommands) {
+        if (c.name != name) continue;
+        if (line.size() < c.words) {
+            throw ScriptError{name + ": missing argument (" + name + " " + std::string(c.args) +
+                              ")"};
+        }
+        (this->*c.run)(line);
+        return;
+    }
+    throw ScriptError{"unknown command \"" + name + "\"; the commands are:" + usage()};
+}
 
 }  // namespace
 

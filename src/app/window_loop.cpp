@@ -102,7 +102,8 @@ int run_window_loop(App& app, RenderSystem& window) {
             if (input != nullptr) handle(e, engine, window, *input, app.frame_meter());
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::min(kLongestFrame, static_cast<float>((now - last) / frequency));
+        const float dt = std::min(kLongestFrame,
+                                  static_cast<float>(static_cast<double>(now - last) / frequency));
         last = now;
         engine.frame(dt);
         const Uint64 after = SDL_GetPerformanceCounter();
@@ -111,7 +112,8 @@ int run_window_loop(App& app, RenderSystem& window) {
             pace = quick_frames >= 30;
             next = after + period;
         } else if (after < next) {
-            const Uint32 wait_ms = static_cast<Uint32>((next - after) * 1000 / frequency);
+            const Uint32 wait_ms =
+                static_cast<Uint32>(static_cast<double>((next - after) * 1000) / frequency);
             if (wait_ms > 0) SDL_Delay(wait_ms);
             next += period;
         } else {

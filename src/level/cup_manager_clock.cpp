@@ -18,6 +18,12 @@ void cup_manager::set_time_fn() {
     start_routine("set_counter_sec", set_counter_sec());
 }
 
+// Each tick starts the next one as a new routine; the call only makes the routine, so clang's
+// "calls itself on every path" does not hold for a coroutine.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winfinite-recursion"
+#endif
 Routine cup_manager::set_counter_sec() {
     co_await seconds(1);
     if (time_counter_sec != 0) {
@@ -28,6 +34,9 @@ Routine cup_manager::set_counter_sec() {
     }
     start_routine("set_counter_sec", set_counter_sec());
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 Routine cup_manager::set_counter() {
     co_await next_frame();

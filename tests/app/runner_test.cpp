@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/app.h"
 #include "platform/engine/registry.h"
@@ -156,6 +159,8 @@ TEST_F(RunnerTest, ExitCodesTellFailuresFromErrors) {
         {"start counter\ncall Counter.pause\nseconds 1\n", kScenarioFailed, "stood still"},
         {"start counter\nexpect scene == elsewhere\n", kScenarioFailed, "(got counter)"},
         {"jump 3\n", kScenarioError, "unknown command"},
+        {"start counter\nload\n", kScenarioError, "load: missing argument (load SCENE)"},
+        {"start counter\npress 1\n", kScenarioError, "press: missing argument (press X Y)"},
         {"start counter\nprint position nowhere\n", kScenarioError, "no object at"},
         {"start counter\nprint colour\n", kScenarioError, "unknown WHAT"},
         {"start counter\nset Counter.total many\n", kScenarioError, "does not fit"},
@@ -207,6 +212,41 @@ TEST_F(RunnerTest, NumbersOutOfRangeAreErrorsOfTheirLine) {
         run("start counter\npref-ints key 100 99\nexpect pref-entry key 99 == 1\n"
             "expect pref-entry key 2147483647 == none\nframes 0\nseconds 0\n");
     EXPECT_EQ(r.code, kScenarioPassed) << r.err;
+}
+
+// An unknown command lists every command with its arguments, one a line; the README's table
+// of commands shows exactly that list.
+TEST_F(RunnerTest, AnUnknownCommandListsTheCommandsTheReadmeShows) {
+    const Result r = run("start counter\njump 3\n");
+    ASSERT_EQ(r.code, kScenarioError);
+    const std::string head = "test.scn:2: error: unknown command \"jump\"; the commands are:\n";
+    ASSERT_EQ(r.err.rfind(head, 0), 0u) << r.err;
+    std::vector<std::string> listed;
+    std::istringstream lines(r.err.substr(head.size()));
+    for (std::string l; std::getline(lines, l);) {
+        ASSERT_EQ(l.rfind("  ", 0), 0u) << l;
+        listed.push_back(l.substr(2));
+    }
+
+    // The first column of the README's table: `COMMAND ARGS` cells, one or more a row.
+    std::ifstream readme(std::string(BRIMWELL_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(readme) << "README.md";
+    std::vector<std::string> documented;
+    bool in_section = false;
+    for (std::string l; std::getline(readme, l);) {
+        if (l.rfind("## ", 0) == 0) in_section = l == "## The headless scenario runner";
+        if (!in_section || l.rfind("| `", 0) != 0) continue;
+        const std::string cell = l.substr(2, l.find(" |", 2) - 2);
+        for (std::size_t at = cell.find('`'); at != std::string::npos;) {
+            const std::size_t end = cell.find('`', at + 1);
+            documented.push_back(cell.substr(at + 1, end - at - 1));
+            at = cell.find('`', end + 1);
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    std::sort(documented.begin(), documented.end());
+    EXPECT_EQ(listed, documented);
+    EXPECT_GE(listed.size(), 20u);
 }
 
 TEST_F(RunnerTest, StartOpensTheStartUpSceneAndBeginsAfresh) {

@@ -22,9 +22,9 @@ class MovingLineTest : public PiecesTest {
   protected:
     void SetUp() override { ASSERT_TRUE(engine.load_scene_now("moving_line")) << log::last_line(); }
 
-    Vec2 pixel(Vec3 world) { return Camera::main(engine)->world_to_screen(world); }
-    void press(Vec3 world) {
-        input.pointer_down(pixel(world));
+    Vec2 pixel(Vec3 at) { return Camera::main(engine)->world_to_screen(at); }
+    void press(Vec3 at) {
+        input.pointer_down(pixel(at));
         frames(1);
     }
     void release() {

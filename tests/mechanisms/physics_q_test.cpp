@@ -55,7 +55,7 @@ class DrawingTest : public testing::PiecesTest {
         cup_manager::stop_line = true;
         frames(1);
     }
-    Vec2 pixel(Vec2 world) const { return camera->world_to_screen({world.x, world.y, 0}); }
+    Vec2 pixel(Vec2 at) const { return camera->world_to_screen({at.x, at.y, 0}); }
     void down(Vec2 at) {
         input.pointer_down(pixel(at));
         frames(1);

@@ -62,8 +62,8 @@ Write raw_int(int32_t number) {
 // One row: a write under a key, then what the store and the helper must show. Expectations
 // left unset are not checked, except the log: no expected line means none may be written.
 struct Case {
-    Case(std::string name, std::string key, Write write)
-        : name(std::move(name)), key(std::move(key)), write(std::move(write)) {}
+    Case(std::string name_, std::string key_, Write write_)
+        : name(std::move(name_)), key(std::move(key_)), write(std::move(write_)) {}
 
     Case& refused() { return write_result = false, *this; }
     Case& missing() { return has_key = false, *this; }
@@ -203,9 +203,7 @@ TEST_P(ArrayPrefsCase, StoresAndReadsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, ArrayPrefsCase, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return info.param.name;
-                         });
+                         [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 // Every element value, in every byte, comes back as it went in; and a reader sees the newest
 // array, not one it read before.

@@ -199,12 +199,14 @@ GameObject* Engine::find(std::string_view name_or_path) const {
     return find_in(name_or_path, true);
 }
 
-Handle<GameObject> Engine::find_handle(std::string_view name_or_path) const {
-    return handle_of(find(name_or_path));
-}
-
 GameObject* Engine::find_any(std::string_view name_or_path) const {
     return find_in(name_or_path, false);
+}
+
+Handle<GameObject> Engine::find_handle(std::string_view name_or_path) const {
+    if (GameObject* o = find_in(name_or_path, true)) return o->handle();
+    return Handle<GameObject>::missing("\"" + std::string(name_or_path) +
+                                       "\" (looked for in scene \"" + scene_name_ + "\")");
 }
 
 GameObject* Engine::instantiate(std::string_view template_name) {

@@ -50,10 +50,11 @@ class Engine {
     // An active object by name, or by a path of names ("pause_panel/replay": the first name
     // anywhere in the scene, the rest its children). Every object on the path must be active.
     GameObject* find(std::string_view name_or_path) const;
-    // As find, kept as a handle: empty when no such object is shown.
-    Handle<GameObject> find_handle(std::string_view name_or_path) const;
     // As find, but also sees inactive objects (tests and the scenario runner).
     GameObject* find_any(std::string_view name_or_path) const;
+    // As find, as a handle for a script to keep; when nothing is found, an empty handle whose
+    // error names the path and the scene it was looked for in.
+    Handle<GameObject> find_handle(std::string_view name_or_path) const;
     const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
     // Builds an object from the template data/prefabs/NAME.json, named "NAME(Clone)", at the
     // top of the scene, awake at once. nullptr, with a log line, when the template is unknown

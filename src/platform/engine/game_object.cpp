@@ -15,6 +15,14 @@ bool handle_target_alive(const GameObject* object) {
 bool handle_target_alive(const Component* component) {
     return !component->game_object().is_destroyed();
 }
+std::string handle_target_name(const GameObject* object) {
+    return "\"" + object->path() + "\" in scene \"" + object->engine().scene_name() + "\"";
+}
+std::string handle_target_name(const Component* component) {
+    const std::string_view type = component->type_name();
+    return (type.empty() ? std::string("a component") : std::string(type)) + " of " +
+           handle_target_name(&component->game_object());
+}
 
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(engine), name_(std::move(name)), transform_(*this) {}
@@ -102,8 +110,8 @@ Component* GameObject::get_component(std::string_view type_name) const {
 
 void GameObject::attach(std::shared_ptr<Component> component, bool wake) {
     component->object_ = this;
-    if (component->type_ == nullptr) component->type_ = engine_.registry().find(typeid(*component));
     Component& c = *component;
+    if (c.type_ == nullptr) c.type_ = engine_.registry().find(typeid(c));
     components_.push_back(std::move(component));
     // A destroyed object takes part in nothing, so what it gains is never woken or listed.
     if (!wake || destroyed_) return;

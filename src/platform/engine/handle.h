@@ -1,5 +1,7 @@
 // Handles to objects and components that read as empty once their target is destroyed, so
-// that a script holding a panel, a line or a grain can never touch freed memory.
+// that a script holding a panel, a line or a grain can never touch freed memory. A handle
+// keeps what it refers to (the object's path and scene when it was taken, or what a lookup
+// searched for and where), so that using it empty says which object is missing.
 #pragma once
 
 #include <memory>
@@ -20,15 +22,29 @@ class GameObject;
 class Component;
 bool handle_target_alive(const GameObject* object);
 bool handle_target_alive(const Component* component);
+// The target as a message names it: "UI Root/pause_panel" in scene "Lv3", with the type first
+// for a component (defined with the types).
+std::string handle_target_name(const GameObject* object);
+std::string handle_target_name(const Component* component);
 
 template <class T>
 class Handle {
   public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(const std::shared_ptr<T>& target) : weak_(target), raw_(target.get()) {}
+    Handle(const std::shared_ptr<T>& target) : weak_(target), raw_(target.get()) {
+        if (raw_ != nullptr) about_ = std::make_shared<const std::string>(handle_target_name(raw_));
+    }
     template <class U>
-    Handle(const Handle<U>& other) : weak_(other.weak_), raw_(other.raw_) {}
+    Handle(const Handle<U>& other) : weak_(other.weak_), raw_(other.raw_), about_(other.about_) {}
+
+    // An empty handle for an object a lookup did not find; `what` names the object and where
+    // it was looked for ("pause_panel" in scene "Lv3").
+    static Handle missing(std::string what) {
+        Handle h;
+        h.about_ = std::make_shared<const std::string>(std::move(what));
+        return h;
+    }
 
     // The target, or nullptr once it is destroyed (or marked for destruction).
     T* get() const {
@@ -39,8 +55,15 @@ class Handle {
     T* operator->() const { return &operator*(); }
     T& operator*() const {
         T* p = get();
-        if (p == nullptr) throw MissingObject("the object is missing or destroyed");
+        if (p == nullptr) throw MissingObject(why_empty());
         return *p;
+    }
+    // Why the handle reads as empty: the object it was taken from is destroyed, a lookup did
+    // not find it, or it was never set.
+    std::string why_empty() const {
+        if (about_ == nullptr) return "the object is missing: the handle was never set";
+        if (raw_ == nullptr) return "the object " + *about_ + " is missing";
+        return "the object " + *about_ + " is destroyed";
     }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { *this = Handle(); }
@@ -52,6 +75,7 @@ class Handle {
     friend class Handle;
     std::weak_ptr<T> weak_;
     T* raw_ = nullptr;
+    std::shared_ptr<const std::string> about_;
 };
 
 }  // namespace brimwell

@@ -92,10 +92,10 @@ std::optional<AtlasRegion> Atlas::add(const Raster& raster, int border) {
     r.width = w - 2 * border;
     r.height = h - 2 * border;
     const float pw = static_cast<float>(page->width), ph = static_cast<float>(page->height);
-    r.u0 = (x + border) / pw;
-    r.v0 = (y + border) / ph;
-    r.u1 = (x + w - border) / pw;
-    r.v1 = (y + h - border) / ph;
+    r.u0 = static_cast<float>(x + border) / pw;
+    r.v0 = static_cast<float>(y + border) / ph;
+    r.u1 = static_cast<float>(x + w - border) / pw;
+    r.v1 = static_cast<float>(y + h - border) / ph;
     if (keep_pixels_) {
         kept_.push_back(std::make_unique<Raster>(raster));
         r.raster = kept_.back().get();

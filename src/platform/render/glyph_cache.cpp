@@ -23,7 +23,7 @@ int GlyphCache::bucket(float pixels) {
     static constexpr int kSizes[] = {6,  8,  10, 12, 14, 16, 18, 20, 22,  24,  28,  32,  36,
                                      40, 44, 48, 56, 64, 72, 80, 96, 112, 128, 160, 192, 256};
     for (int s : kSizes) {
-        if (s >= pixels * 0.97f) return s;
+        if (static_cast<float>(s) >= pixels * 0.97f) return s;
     }
     return 256;
 }

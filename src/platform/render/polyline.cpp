@@ -42,7 +42,7 @@ class Builder {
         const int c = vertex(centre, 0.5f);
         int prev = vertex(centre + from * half_, 0);
         for (int i = 1; i <= steps; ++i) {
-            const float a = angle * static_cast<float>(i) / steps;
+            const float a = angle * static_cast<float>(i) / static_cast<float>(steps);
             const Vec2 d{from.x * std::cos(a) - from.y * std::sin(a),
                          from.x * std::sin(a) + from.y * std::cos(a)};
             const int next = vertex(centre + d * half_, 0);

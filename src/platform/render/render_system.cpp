@@ -225,8 +225,9 @@ struct RenderSystem::Impl {
         bool covered = false;
         if (window == nullptr && !cameras.empty() && cameras.front()->clear) {
             const SDL_Rect first = round_rect(camera_view(*cameras.front(), picture).rect);
-            covered = first.x <= 0 && first.y <= 0 && first.x + first.w >= size.x &&
-                      first.y + first.h >= size.y;
+            covered = first.x <= 0 && first.y <= 0 &&
+                      static_cast<float>(first.x + first.w) >= size.x &&
+                      static_cast<float>(first.y + first.h) >= size.y;
         }
         if (!covered) SDL_RenderClear(renderer);
         for (Camera* cam : cameras) {

@@ -78,7 +78,7 @@ Raster Canvas32::finish() const {
                 }
                 if (n == 0) continue;
                 for (int c = 0; c < 3; ++c)
-                    rgb[i * 3 + c] = sum[c] / n;
+                    rgb[i * 3 + c] = sum[c] / static_cast<float>(n);
                 next[i] = 1;
             }
         }
@@ -131,7 +131,8 @@ std::vector<Vec2> polygon_of(const ShapeLayer& l) {
     if (l.kind != ShapeKind::Star) return out;
     const int n = l.star_points * 2;
     for (int i = 0; i < n; ++i) {
-        const float angle = std::numbers::pi_v<float> * (0.5f + static_cast<float>(i) * 2 / n);
+        const float angle =
+            std::numbers::pi_v<float> * (0.5f + static_cast<float>(i) * 2 / static_cast<float>(n));
         const float r = i % 2 == 0 ? l.radius : l.inner;
         out.push_back({std::cos(angle) * r, std::sin(angle) * r});
     }
@@ -173,11 +174,15 @@ struct Frame {
     Vec2 size;
     // The sprite point (units, origin at the centre, y up) at the centre of pixel (x, y).
     Vec2 point(int x, int y) const {
-        return {(x + 0.5f - border) / ppu - size.x * 0.5f,
-                size.y * 0.5f - (y + 0.5f - border) / ppu};
+        return {(static_cast<float>(x) + 0.5f - static_cast<float>(border)) / ppu - size.x * 0.5f,
+                size.y * 0.5f - (static_cast<float>(y) + 0.5f - static_cast<float>(border)) / ppu};
     }
-    float px(float x_units) const { return (x_units + size.x * 0.5f) * ppu + border; }
-    float py(float y_units) const { return (size.y * 0.5f - y_units) * ppu + border; }
+    float px(float x_units) const {
+        return (x_units + size.x * 0.5f) * ppu + static_cast<float>(border);
+    }
+    float py(float y_units) const {
+        return (size.y * 0.5f - y_units) * ppu + static_cast<float>(border);
+    }
 };
 
 void draw_shape(Canvas32& canvas, const ShapeLayer& l, const Frame& f) {
@@ -231,11 +236,11 @@ void blit_text(Canvas32& canvas, SDL_Surface* s, int x, int y, const Fill& fill,
         const auto* line = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(argb->pixels) + row * argb->pitch);
         // Gradients run over the letters' ink, top to bottom.
-        const float t =
-            ink_bottom > ink_top
-                ? std::clamp(static_cast<float>(ink_bottom - row) / (ink_bottom - ink_top), 0.0f,
-                             1.0f)
-                : 1.0f;
+        const float t = ink_bottom > ink_top
+                            ? std::clamp(static_cast<float>(ink_bottom - row) /
+                                             static_cast<float>(ink_bottom - ink_top),
+                                         0.0f, 1.0f)
+                            : 1.0f;
         const Color c = fill.top == fill.bottom ? fill.top : lerp(fill.bottom, fill.top, t);
         for (int col = 0; col < argb->w; ++col) {
             const int cx = x + col;
@@ -269,8 +274,9 @@ void draw_text(Canvas32& canvas, const ShapeLayer& l, const Frame& f, FontSet& f
     }
     if (ink_bottom <= ink_top) ink_top = 0, ink_bottom = face->h;
     const float cx = f.px(l.at.x), cy = f.py(l.at.y);
-    const int left = static_cast<int>(std::lround(cx - face->w * 0.5f));
-    const int top = static_cast<int>(std::lround(cy - (ink_top + ink_bottom) * 0.5f));
+    const int left = static_cast<int>(std::lround(cx - static_cast<float>(face->w) * 0.5f));
+    const int top =
+        static_cast<int>(std::lround(cy - static_cast<float>(ink_top + ink_bottom) * 0.5f));
     if (l.outline_width > 0 && l.outline.a > 0) {
         const int o = std::max(1, static_cast<int>(std::lround(l.outline_width * f.ppu)));
         TTF_SetFontOutline(font, o);
@@ -298,7 +304,7 @@ Raster rasterize_sprite(const SpriteDef& sprite, float ppu, FontSet* fonts, int 
     sprite_pixel_size(sprite, ppu, w, h);
     Canvas32 canvas(w + 2 * border, h + 2 * border);
     // The pixel grid is stretched to the whole pixels the size rounds up to.
-    const Frame frame{ppu, border, {w / ppu, h / ppu}};
+    const Frame frame{ppu, border, {static_cast<float>(w) / ppu, static_cast<float>(h) / ppu}};
     for (const ShapeLayer& layer : sprite.layers) {
         if (layer.kind == ShapeKind::Text) {
             if (fonts != nullptr) draw_text(canvas, layer, frame, *fonts);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine_test_support.h"
+#include "platform/log/log.h"
 
 namespace brimwell {
 namespace {
@@ -20,6 +21,44 @@ class DestroyTest : public EngineTest {};
 bool has_child(const GameObject& parent, const GameObject& child) {
     const auto& c = parent.children();
     return std::any_of(c.begin(), c.end(), [&](const auto& p) { return p.get() == &child; });
+}
+
+// What a handle's error says once it reads as empty: the object's path and scene as it was
+// taken, or the path a lookup did not find and where it looked.
+TEST_F(DestroyTest, AnEmptyHandleSaysWhichObjectIsMissingAndWhere) {
+    GameObject& panel = engine.create_object("panel");
+    Recorder& replay = with_recorder("replay", &panel);
+    const Handle<GameObject> object = replay.game_object().handle();
+    const Handle<Recorder> script = replay.game_object().get_handle<Recorder>();
+    const Handle<GameObject> found = engine.find_handle("panel/replay");
+    const Handle<GameObject> not_found = engine.find_handle("pause_panel/replay");
+    ASSERT_TRUE(found == object);
+    EXPECT_FALSE(not_found);
+
+    Recorder& user = with_recorder("user");
+    engine.destroy(panel);
+    engine.frame(testing::kFrame);  // the panel is gone, and freed
+    user.then["update"] = [&](Recorder&) { (void)object->name(); };
+    engine.frame(testing::kFrame);
+    const std::string in_scene = " in scene \"" + engine.scene_name() + "\"";
+    EXPECT_EQ(log::last_line(), "Error the object \"panel/replay\"" + in_scene + " is destroyed");
+
+    const auto error_of = [](const auto& handle) {
+        try {
+            (void)*handle;
+        } catch (const MissingObject& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(error_of(object), "the object \"panel/replay\"" + in_scene + " is destroyed");
+    EXPECT_EQ(error_of(found), error_of(object));
+    EXPECT_EQ(error_of(script),
+              "the object Recorder of \"panel/replay\"" + in_scene + " is destroyed");
+    EXPECT_EQ(error_of(Handle<Component>(script)), error_of(script));
+    EXPECT_EQ(error_of(not_found),
+              "the object \"pause_panel/replay\" (looked for" + in_scene + ") is missing");
+    EXPECT_EQ(error_of(Handle<GameObject>()), "the object is missing: the handle was never set");
 }
 
 TEST_F(DestroyTest, AnObjectGoesAtTheEndOfTheFrameAndReadsAsGoneAtOnce) {

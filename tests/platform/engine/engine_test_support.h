@@ -30,7 +30,7 @@ inline int count_calls(std::string_view entry) {
 
 class Recorder : public Component {
   public:
-    explicit Recorder(std::string label = "?") : label(std::move(label)) {}
+    explicit Recorder(std::string label_ = "?") : label(std::move(label_)) {}
 
     std::string label;
     // The hook that throws (after it is recorded), and work to do in a hook after recording it.

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"piece_rising_fast", 20, {0, -30}, {0, -1100}, {0, 10}},
                       DropCase{"piece_sinking_slower", 10, {0, -30}, {0, 0}, {0, -3}},
                       DropCase{"piece_sweeping_sideways", 0, {0, 0}, {0, -1100}, {8, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FallingTest, AForceActsForOneStepOnly) {
     world.set_gravity({0, 0});

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, CarryTest,
                                            CarryCase{"piece_diagonal", false, {-1, 1}},
                                            CarryCase{"kinematic_right", true, {1.5f, 0}},
                                            CarryCase{"kinematic_up", true, {0, 2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MovingTest, ReParentedPiecesFollowTheirNewParent) {
     GameObject& holder = engine.create_object("holder");

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Self-crossing: lobes that cancel leave no area; an uneven one keeps its big lobe.
         OutlineCase{"even_bow_tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, false},
         OutlineCase{"uneven_bow_tie", {{0, 0}, {4, 3}, {4, 0}, {0, 1}}, true, {3.5f, 1.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PhysicsTest, ASplitOutlineKeepsEveryPieceWithinEightCorners) {
     // 60 corners of a circle: at least 60 / 6 pieces of at most 8 corners each; every point

@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& f) {
                         run_sql(f, "CREATE TABLE scores(player TEXT, points INTEGER);");
                     }}),
-    [](const ::testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DamagedFile>& row) { return row.param.name; });
 
 TEST(PrefStore, DefaultPathFollowsXdgDataHome) {
     struct Case {
