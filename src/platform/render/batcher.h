@@ -11,6 +11,7 @@
 #include "platform/render/atlas.h"
 #include "platform/render/polyline.h"
 #include "platform/render/scaled_pictures.h"
+#include "platform/render/turned_pictures.h"
 
 namespace brimwell {
 
@@ -53,23 +54,41 @@ class Batcher {
     }
     // Sends what is collected; called at a texture change, a clip change and the frame's end.
     void flush();
+    // Fills `rect` with `color`, replacing what is there (a camera's background). Off screen
+    // the fill waits for the first thing drawn, and is left out when that is an opaque
+    // picture over the whole viewport; finish() or any drawing does it.
+    void clear(const SDL_Rect& rect, SDL_Color color);
+    // Does a clear that still waits, so that the picture is complete.
+    void finish() {
+        clear_now();
+        flush();
+    }
 
     int calls() const { return calls_; }
     void reset_calls() { calls_ = 0; }
 
   private:
     void use(SDL_Texture* texture);
+    // Draws a small picture at its own size, upright or turned, straight into the off-screen
+    // picture from the kept tinted and turned copies; false when it is not such a picture.
+    bool turned(const AtlasRegion& region, const SDL_FPoint (&corners)[4],
+                const SDL_FPoint (&uv)[4], SDL_Color color);
     // Sends what is collected and lets SDL finish drawing, so that the pixels are current.
     bool settle();
+    void clear_now();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
     ScaledPictures scaled_;
+    TurnedPictures turned_;
     SDL_Texture* texture_ = nullptr;
     SDL_FRect clip_{-1e9f, -1e9f, 2e9f, 2e9f};
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int calls_ = 0;
+    bool pending_clear_ = false;
+    SDL_Rect clear_rect_{};
+    SDL_Color clear_color_{};
 };
 
 }  // namespace brimwell

@@ -242,13 +242,8 @@ struct RenderSystem::Impl {
             if (clip.w <= 0 || clip.h <= 0) continue;
             ++stats.cameras;
             SDL_RenderSetClipRect(renderer, &clip);
-            if (cam->clear) {
-                const SDL_Color bg = to_sdl_color(cam->background);
-                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
-                SDL_RenderFillRect(renderer, &clip);
-            }
             canvas->set_view(view);
+            if (cam->clear) batcher->clear(clip, to_sdl_color(cam->background));
             for (const Item& item : cam->ui ? ui_items : world_items) {
                 try {
                     item.drawable->draw(*canvas);
@@ -258,7 +253,7 @@ struct RenderSystem::Impl {
                         log::write(std::string("Error drawing: ") + e.what());
                 }
             }
-            batcher->flush();
+            batcher->finish();
         }
         draw_overlay(picture);
         SDL_RenderSetClipRect(renderer, nullptr);
