@@ -211,6 +211,20 @@ void Batcher::line(const LineMesh& mesh, float edge, SDL_Color color) {
                          edge, {color.r, color.g, color.b, color.a});
 }
 
+void Batcher::cover_line(const LineMesh& mesh, float edge, std::uint8_t alpha,
+                         LineCoverage& out) const {
+    out.clear();
+    if (surface_ == nullptr) return;
+    cover_line_triangles(pixels_of(surface_, clip_), mesh.positions, mesh.across, mesh.indices,
+                         edge, alpha, out);
+}
+
+void Batcher::line_coverage(const LineCoverage& coverage, SDL_Color color) {
+    if (!settle()) return;
+    clear_now();
+    blend_coverage(pixels_of(surface_, clip_), coverage, {color.r, color.g, color.b, color.a});
+}
+
 void Batcher::fill(const SDL_FRect& rect, SDL_Color color) {
     if (settle()) {
         clear_now();

@@ -11,6 +11,7 @@
 #include "platform/render/atlas.h"
 #include "platform/render/polyline.h"
 #include "platform/render/scaled_pictures.h"
+#include "platform/render/soft_raster.h"
 #include "platform/render/turned_pictures.h"
 
 namespace brimwell {
@@ -46,6 +47,11 @@ class Batcher {
     // A line's triangles in `color`, straight into the off-screen picture, their alpha
     // fading over the outer `edge` share of either side. Only when direct().
     void line(const LineMesh& mesh, float edge, SDL_Color color);
+    // The coverage of a line's triangles inside the clip, for a colour of alpha `alpha`, to
+    // be blended by line_coverage() now and in later frames. Only when direct().
+    void cover_line(const LineMesh& mesh, float edge, std::uint8_t alpha, LineCoverage& out) const;
+    void line_coverage(const LineCoverage& coverage, SDL_Color color);
+    const SDL_FRect& clip() const { return clip_; }
     // Triangles over vertices of the batch: `first` is the index the next vertex gets.
     void begin_mesh(SDL_Texture* texture, int& first);
     void vertex(const SDL_Vertex& v) { vertices_.push_back(v); }

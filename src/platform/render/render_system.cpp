@@ -224,6 +224,7 @@ struct RenderSystem::Impl {
         SDL_SetRenderDrawColor(renderer, bar_color.r, bar_color.g, bar_color.b, 255);
 
         gather(engine);
+        canvas->begin_frame();
         const Vec2 size = screen();
         const ViewRect picture = letterbox(size);
         // Off screen, the bars' clear is skipped when the first camera clears the whole

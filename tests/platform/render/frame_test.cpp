@@ -236,6 +236,29 @@ TEST_F(FrameTest, ALineCoversItsWidthAlongItsPointsWithRoundedEnds) {
     EXPECT_GE(blended, 1);
 }
 
+TEST_F(FrameTest, ALineDrawnAgainIsTheSameAndFollowsItsPointsAndTheCamera) {
+    Camera& cam = world_camera(5);
+    LineRenderer& line = engine->create_object("line").add_component<LineRenderer>();
+    line.width = 0.5f;
+    line.tint = kBlack;
+    line.positions = {{-3, 0, 0}, {1, 0, 0}};
+    const Picture first = frame();
+    EXPECT_EQ(frame().argb, first.argb);  // drawn again from what was kept
+    EXPECT_TRUE(near_color(first.at(640 - 100, 360), kBlack));
+    // A point moves (the line is still being drawn): it is drawn where it is now.
+    line.positions[1] = {1, 2, 0};
+    Picture p = frame();
+    EXPECT_NE(p.argb, first.argb);
+    EXPECT_TRUE(near_color(p.at(640 + 36, 360), kBackground));
+    EXPECT_TRUE(near_color(p.at(640 + 72, 360 - 144), kBlack));
+    // In another colour, and through a camera that moved: drawn anew too.
+    line.tint = kRed;
+    cam.transform().set_position({1, 0, -10});
+    p = frame();
+    EXPECT_TRUE(near_color(p.at(640 + 72 - 72, 360 - 144), kRed));
+    EXPECT_TRUE(near_color(p.at(640 + 72, 360 - 144), kBackground));
+}
+
 TEST_F(FrameTest, TextDrawsDarkLettersAroundItsOriginAsAligned) {
     world_camera(5);
     GameObject& o = engine->create_object("label");
