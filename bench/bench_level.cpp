@@ -151,13 +151,24 @@ void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
         const double box2d_before = physics->box2d_ms();
         double frames_ms = 0;
         int most_bodies = 0;
+        std::vector<double> each;
+        each.reserve(kTimedFrames);
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
             engine.frame(1.0f / 60.0f);
-            frames_ms +=
+            const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                     .count();
+            frames_ms += ms;
+            each.push_back(ms);
             most_bodies = std::max(most_bodies, physics->body_count());
+        }
+        // The frames' own spread: the median frame and the 99th percentile of the run.
+        std::sort(each.begin(), each.end());
+        if (!each.empty()) {
+            state.counters["frame_median_ms"] = each[each.size() / 2];
+            state.counters["frame_p99_ms"] =
+                each[std::min(each.size() - 1, each.size() * 99 / 100)];
         }
         const double box2d = (physics->box2d_ms() - box2d_before) / state.iterations();
         state.counters["bodies"] = most_bodies;
