@@ -119,13 +119,16 @@ struct RenderSystem::Impl {
         if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    bool size_ok() const {
+        if (config.width > 0 && config.height > 0) return true;
+        log::write("render: expected a picture size above 0 x 0, got " +
+                   std::to_string(config.width) + " x " + std::to_string(config.height));
+        return false;
+    }
+
     bool open_target() {
         const RenderConfig& c = config;
-        if (c.width <= 0 || c.height <= 0) {
-            log::write("render: expected a picture size above 0 x 0, got " +
-                       std::to_string(c.width) + " x " + std::to_string(c.height));
-            return false;
-        }
+        if (!size_ok()) return false;
         // Batching stays on even when a render driver is named in the environment.
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -192,6 +195,10 @@ struct RenderSystem::Impl {
     }
 
     void draw_overlay(ViewRect picture);
+    // Opens the target and makes the atlas, the font and the canvas, once; false (with a
+    // log line) when they cannot be made.
+    bool make_parts();
+    bool failed = false;
 
     void gather(Engine& engine) {
         cameras.clear();
@@ -216,6 +223,7 @@ struct RenderSystem::Impl {
     }
 
     void draw_frame(Engine& engine) {
+        if (!make_parts()) return;
         stats = {};
         batcher->reset_calls();
         SDL_RenderSetClipRect(renderer, nullptr);
@@ -294,6 +302,36 @@ void RenderSystem::Impl::draw_overlay(ViewRect picture) {
 RenderSystem::RenderSystem(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 RenderSystem::~RenderSystem() = default;
 
+bool RenderSystem::Impl::make_parts() {
+    if (canvas != nullptr) return true;
+    if (failed) return false;
+    failed = true;  // until everything below is made
+    if (!open_target()) return false;
+    fonts = std::make_unique<FontSet>(config.font_path);
+    atlas = std::make_unique<Atlas>(renderer, surface != nullptr);
+    sprites = std::make_unique<SpriteTextures>(*atlas, *fonts, surface != nullptr);
+    glyphs = std::make_unique<GlyphCache>(*atlas, *fonts);
+    batcher = std::make_unique<Batcher>(renderer, surface);
+    CanvasParts parts;
+    parts.catalogue = &catalogue;
+    parts.sprites = sprites.get();
+    parts.glyphs = glyphs.get();
+    parts.batcher = batcher.get();
+    parts.stats = &stats;
+    constexpr int border = 2;
+    for (std::size_t i = 0; i < kLineEdges.size(); ++i) {
+        auto line = atlas->add(line_profile(border, kLineEdges[i]), border);
+        if (!line) {
+            log::write("render: cannot make the line textures");
+            return false;
+        }
+        parts.lines[i] = {*line, kLineEdges[i]};
+    }
+    canvas = std::make_unique<FrameCanvas>(parts);
+    failed = false;
+    return true;
+}
+
 std::unique_ptr<RenderSystem> RenderSystem::create(const RenderConfig& config) {
     auto impl = std::make_unique<Impl>();
     impl->config = config;
@@ -305,34 +343,13 @@ std::unique_ptr<RenderSystem> RenderSystem::create(const RenderConfig& config) {
             return nullptr;
         }
     }
-    if (!impl->open_target()) return nullptr;
-
     if (impl->catalogue.material("default") == nullptr)
         impl->materials["default"] = Material{"default", Color{1, 1, 1, 1}};
-    impl->fonts = std::make_unique<FontSet>(config.font_path);
-    impl->atlas = std::make_unique<Atlas>(impl->renderer, impl->surface != nullptr);
-    impl->sprites =
-        std::make_unique<SpriteTextures>(*impl->atlas, *impl->fonts, impl->surface != nullptr);
-    impl->glyphs = std::make_unique<GlyphCache>(*impl->atlas, *impl->fonts);
-    impl->batcher = std::make_unique<Batcher>(impl->renderer, impl->surface);
-    CanvasParts parts;
-    parts.catalogue = &impl->catalogue;
-    parts.sprites = impl->sprites.get();
-    parts.glyphs = impl->glyphs.get();
-    parts.batcher = impl->batcher.get();
-    parts.stats = &impl->stats;
-    constexpr int border = 2;
-    for (std::size_t i = 0; i < kLineEdges.size(); ++i) {
-        auto line = impl->atlas->add(line_profile(border, kLineEdges[i]), border);
-        if (!line) {
-            log::write("render: cannot make the line textures");
-            return nullptr;
-        }
-        parts.lines[i] = {*line, kLineEdges[i]};
-    }
-    impl->canvas = std::make_unique<FrameCanvas>(parts);
-    auto system = std::unique_ptr<RenderSystem>(new RenderSystem(std::move(impl)));
-    return system;
+    // An off-screen picture drawn only when captured (a headless run's shot) makes its
+    // picture, atlas and font when first asked for them: most headless runs never are.
+    const bool on_demand = !config.window && !config.draw_every_frame;
+    if (on_demand ? !impl->size_ok() : !impl->make_parts()) return nullptr;
+    return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(impl)));
 }
 
 void RenderSystem::render(Engine& engine) {
@@ -353,6 +370,7 @@ Picture RenderSystem::capture() {
     const bool stale = impl_->window != nullptr || !impl_->config.draw_every_frame;
     if (stale && impl_->last_engine != nullptr) impl_->draw_frame(*impl_->last_engine);
     Picture p;
+    if (!impl_->make_parts()) return p;
     const Vec2 s = impl_->screen();
     p.width = static_cast<int>(s.x);
     p.height = static_cast<int>(s.y);
@@ -434,6 +452,7 @@ Vec2 RenderSystem::sprite_size(std::string_view name) const {
 Vec2 RenderSystem::measure_text(std::string_view text, float height, bool bold) {
     if (height <= 0) return {0, 0};
     constexpr float kMeasure = 64;
+    if (!impl_->make_parts()) return {0, 0};
     const Vec2 m = impl_->glyphs->measure(text, kMeasure, bold);
     return {m.x * height / kMeasure, text.empty() ? 0 : height};
 }
