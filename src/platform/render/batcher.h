@@ -26,6 +26,9 @@ class Batcher {
     explicit Batcher(SDL_Renderer* renderer, SDL_Surface* direct = nullptr)
         : renderer_(renderer), surface_(direct) {}
 
+    // Draws straight into `direct` from now on (nullptr: everything through SDL); a window's
+    // surface changes with its size.
+    void set_surface(SDL_Surface* direct) { surface_ = direct; }
     // Where the quads go: an upright quad is cut to this rectangle (the camera's viewport)
     // before SDL gets it, because SDL's software renderer scales a picture that reaches past
     // its target through a temporary surface of the picture's whole size.

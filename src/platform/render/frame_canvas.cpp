@@ -157,7 +157,7 @@ FrameCanvas::KeptLine& FrameCanvas::kept_line(float width, std::uint8_t alpha, f
     const SDL_FRect& clip = parts_.batcher->clip();
     const bool direct = parts_.batcher->direct();
     for (KeptLine& l : lines_) {
-        if (l.width == width && l.pixels.size() == pixels_.size() &&
+        if (l.width == width && l.direct == direct && l.pixels.size() == pixels_.size() &&
             (!direct || (l.alpha == alpha && l.clip.x == clip.x && l.clip.y == clip.y &&
                          l.clip.w == clip.w && l.clip.h == clip.h)) &&
             std::equal(l.pixels.begin(), l.pixels.end(), pixels_.begin(),
@@ -173,6 +173,7 @@ FrameCanvas::KeptLine& FrameCanvas::kept_line(float width, std::uint8_t alpha, f
     l.pixels = pixels_;
     l.width = width;
     l.alpha = alpha;
+    l.direct = direct;
     l.clip = clip;
     l.used = frame_;
     tessellate_line(pixels_, width / (1 - edge), l.mesh);

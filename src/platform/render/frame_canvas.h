@@ -65,6 +65,7 @@ class FrameCanvas : public Canvas {
         std::vector<Vec2> pixels;
         float width = 0;
         std::uint8_t alpha = 0;
+        bool direct = false;
         SDL_FRect clip{};
         LineMesh mesh;
         LineCoverage coverage;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -14,6 +15,7 @@
 #include "platform/render/atlas.h"
 #include "platform/render/batcher.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/changed_parts.h"
 #include "platform/render/drawable.h"
 #include "platform/render/fonts.h"
 #include "platform/render/frame_canvas.h"
@@ -107,7 +109,24 @@ struct RenderSystem::Impl {
     ScreenOverlay* overlay = nullptr;
     ScreenOverlay* readout = nullptr;
 
+    // A window drawn by SDL's software renderer hands the display only what changed.
+    bool partial_present = false;
+    bool show_everything = true;
+    ChangedParts changed;
+
+    // Anything that spoils what the display holds of the window (uncovered, resized, shown
+    // again) sends the whole picture next time.
+    static int watch_window(void* self, SDL_Event* e) {
+        auto* impl = static_cast<Impl*>(self);
+        if (e->type == SDL_WINDOWEVENT && impl->window != nullptr &&
+            e->window.windowID == SDL_GetWindowID(impl->window)) {
+            impl->show_everything = true;
+        }
+        return 0;
+    }
+
     ~Impl() {
+        if (partial_present) SDL_DelEventWatch(&Impl::watch_window, this);
         canvas.reset();
         glyphs.reset();
         sprites.reset();
@@ -158,6 +177,9 @@ struct RenderSystem::Impl {
             }
             video_started = true;
         }
+        // Drawn in software, the picture goes to the display as it is (X's shared memory),
+        // not through a GPU texture that a software GL would copy again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Uint32 flags = SDL_WINDOW_RESIZABLE;
         if (c.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -183,6 +205,10 @@ struct RenderSystem::Impl {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer, &info) == 0) {
             log::write(std::string("render: drawing with SDL's ") + info.name + " renderer");
+            if (info.name != nullptr && std::string_view(info.name) == "software") {
+                partial_present = true;
+                SDL_AddEventWatch(&Impl::watch_window, this);
+            }
         }
         return true;
     }
@@ -195,6 +221,23 @@ struct RenderSystem::Impl {
     }
 
     void draw_overlay(ViewRect picture);
+
+    // Hands the frame to the window: in software, only the parts that changed since the
+    // last frame (the window's surface is the picture SDL drew into).
+    void present() {
+        SDL_Surface* shown = partial_present ? SDL_GetWindowSurface(window) : nullptr;
+        if (shown == nullptr || SDL_MUSTLOCK(shown) || SDL_RenderFlush(renderer) != 0) {
+            SDL_RenderPresent(renderer);
+            return;
+        }
+        const std::vector<SDL_Rect>& parts = changed.find(*shown, show_everything);
+        show_everything = false;
+        if (parts.empty()) return;
+        if (SDL_UpdateWindowSurfaceRects(window, parts.data(), static_cast<int>(parts.size())) !=
+            0) {
+            show_everything = true;
+        }
+    }
     // Opens the target and makes the atlas, the font and the canvas, once; false (with a
     // log line) when they cannot be made.
     bool make_parts();
@@ -222,8 +265,19 @@ struct RenderSystem::Impl {
         std::sort(ui_items.begin(), ui_items.end(), draws_before);
     }
 
+    // The picture a software window draws into, when its pixels are 32-bit with alpha (or
+    // its place) on top; nullptr otherwise, and SDL draws everything.
+    SDL_Surface* window_pixels() const {
+        if (!partial_present) return nullptr;
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        if (s == nullptr || SDL_MUSTLOCK(s)) return nullptr;
+        const Uint32 f = s->format->format;
+        return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+    }
+
     void draw_frame(Engine& engine) {
         if (!make_parts()) return;
+        if (window != nullptr) batcher->set_surface(window_pixels());
         stats = {};
         batcher->reset_calls();
         SDL_RenderSetClipRect(renderer, nullptr);
@@ -308,8 +362,10 @@ bool RenderSystem::Impl::make_parts() {
     failed = true;  // until everything below is made
     if (!open_target()) return false;
     fonts = std::make_unique<FontSet>(config.font_path);
-    atlas = std::make_unique<Atlas>(renderer, surface != nullptr);
-    sprites = std::make_unique<SpriteTextures>(*atlas, *fonts, surface != nullptr);
+    // Drawn in software, straight into the picture's pixels where it can.
+    const bool soft = surface != nullptr || partial_present;
+    atlas = std::make_unique<Atlas>(renderer, soft);
+    sprites = std::make_unique<SpriteTextures>(*atlas, *fonts, soft);
     glyphs = std::make_unique<GlyphCache>(*atlas, *fonts);
     batcher = std::make_unique<Batcher>(renderer, surface);
     CanvasParts parts;
@@ -358,7 +414,7 @@ void RenderSystem::render(Engine& engine) {
     impl_->draw_frame(engine);
     if (impl_->window != nullptr) {
         const Uint64 before = SDL_GetPerformanceCounter();
-        SDL_RenderPresent(impl_->renderer);
+        impl_->present();
         impl_->stats.present_seconds = static_cast<double>(SDL_GetPerformanceCounter() - before) /
                                        static_cast<double>(SDL_GetPerformanceFrequency());
     }
