@@ -20,9 +20,9 @@ struct PreparedPicture {
 class ScaledPictures {
   public:
     // Pictures of at least this many pixels are kept; smaller ones cost little to scale.
-    static constexpr int kKeepFrom = 64;
+    static constexpr int kKeepFrom = 4096;
     // At most this many pictures and pixels in all; the least recently drawn go first.
-    static constexpr std::size_t kMaxPictures = 96;
+    static constexpr std::size_t kMaxPictures = 48;
     static constexpr std::size_t kMaxPixels = std::size_t{6} << 20;
 
     // The part `from` of `source` scaled onto `to`, as scale_picture() makes it for the
