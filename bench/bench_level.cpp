@@ -3,8 +3,8 @@
 // frame with the most bodies alive; the benchmark then plays the solution again up to a little
 // before that frame and times the frames around it, while the grains pour, roll and fill the
 // cups. Two forms: without drawing (the engine's whole frame beside Box2D's own step, timed by
-// Box2D, in the same run: `box2d_ms` and `engine_over_box2d`), and drawn off-screen at
-// 1280 x 720.
+// Box2D, in the same run: `box2d_ms` and `engine_over_box2d`, and the median frame over the
+// median step, `median_over_box2d`), and drawn off-screen at 1280 x 720.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -151,13 +151,30 @@ void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
         const double box2d_before = physics->box2d_ms();
         double frames_ms = 0;
         int most_bodies = 0;
+        std::vector<double> each, each_box2d;
+        each.reserve(kTimedFrames);
+        each_box2d.reserve(kTimedFrames);
         for (auto _ : state) {
+            const double box2d_then = physics->box2d_ms();
             const auto t0 = std::chrono::steady_clock::now();
             engine.frame(1.0f / 60.0f);
-            frames_ms +=
+            const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                     .count();
+            frames_ms += ms;
+            each.push_back(ms);
+            each_box2d.push_back(physics->box2d_ms() - box2d_then);
             most_bodies = std::max(most_bodies, physics->body_count());
+        }
+        // The typical frame beside the typical step: the frames around the busiest moment
+        // include the win, whose save waits for the disk, which a sum counts in full.
+        std::sort(each_box2d.begin(), each_box2d.end());
+        // The frames' own spread: the median frame and the 99th percentile of the run.
+        std::sort(each.begin(), each.end());
+        if (!each.empty()) {
+            state.counters["frame_median_ms"] = each[each.size() / 2];
+            state.counters["frame_p99_ms"] =
+                each[std::min(each.size() - 1, each.size() * 99 / 100)];
         }
         const double box2d = (physics->box2d_ms() - box2d_before) / state.iterations();
         state.counters["bodies"] = most_bodies;
@@ -165,6 +182,9 @@ void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
         state.counters["box2d_ms"] = box2d;
         if (!draw && box2d > 0) {
             state.counters["engine_over_box2d"] = frames_ms / state.iterations() / box2d;
+            const double typical_box2d = each_box2d[each_box2d.size() / 2];
+            if (typical_box2d > 0)
+                state.counters["median_over_box2d"] = each[each.size() / 2] / typical_box2d;
         }
     }
     fs::remove_all(dir);

@@ -9,6 +9,7 @@
 
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -57,16 +58,12 @@ int released_by(int step, int n) {
 
 // ---- Bare Box2D -------------------------------------------------------------------------------
 
-void BM_PourBareBox2D(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    std::int64_t steps = 0;
-    int awake_at_end = 0;
-    double height = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+// The bowl and the pour in a bare Box2D world.
+class BarePour {
+  public:
+    explicit BarePour(int n) : n_(n), world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
         b2BodyDef ground_def;
-        b2Body* ground = world->CreateBody(&ground_def);
+        b2Body* ground = world_->CreateBody(&ground_def);
         for (int i = 0; i < kPieces; ++i) {
             const auto c = piece_corners(bowl_point(i), bowl_point(i + 1));
             b2Vec2 v[4];
@@ -79,52 +76,79 @@ void BM_PourBareBox2D(benchmark::State& state) {
             fd.friction = 0.4f;
             ground->CreateFixture(&fd);
         }
-        b2CircleShape circle;
-        circle.m_radius = kGrainRadius;
-        b2FixtureDef grain_fixture;
-        grain_fixture.shape = &circle;
-        grain_fixture.density = 1;
-        grain_fixture.friction = 0.4f;
-        std::vector<b2Body*> grains;
-        grains.reserve(static_cast<std::size_t>(n));
-        state.ResumeTiming();
+        circle_.m_radius = kGrainRadius;
+        grain_fixture_.shape = &circle_;
+        grain_fixture_.density = 1;
+        grain_fixture_.friction = 0.4f;
+        grains_.reserve(static_cast<std::size_t>(n));
+    }
 
+    // Releases the grains due before step `s`, then steps.
+    void step(int s) {
+        const int due = released_by(s, n_);
+        while (static_cast<int>(grains_.size()) < due) {
+            const Vec2 p = grain_start(static_cast<int>(grains_.size()));
+            b2BodyDef bd;
+            bd.type = b2_dynamicBody;
+            bd.position = {p.x, p.y};
+            bd.linearVelocity = {0, -kPourSpeed};
+            bd.angularDamping = 0.05f;
+            b2Body* b = world_->CreateBody(&bd);
+            b->CreateFixture(&grain_fixture_);
+            b2MassData md;
+            b->GetMassData(&md);
+            md.I *= 1.0f / md.mass;
+            md.mass = 1;
+            b->SetMassData(&md);
+            grains_.push_back(b);
+        }
+        world_->Step(kStep, 8, 3);
+    }
+
+    int awake() const {
+        int n = 0;
+        for (const b2Body* b : grains_)
+            n += b->IsAwake() ? 1 : 0;
+        return n;
+    }
+    double mean_y() const {
+        double h = 0;
+        for (const b2Body* b : grains_)
+            h += b->GetPosition().y;
+        return h / n_;
+    }
+
+  private:
+    int n_;
+    std::unique_ptr<b2World> world_;
+    b2CircleShape circle_;
+    b2FixtureDef grain_fixture_;
+    std::vector<b2Body*> grains_;
+};
+
+void BM_PourBareBox2D(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::int64_t steps = 0;
+    int awake_at_end = 0;
+    double height = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pour = std::make_unique<BarePour>(n);
+        state.ResumeTiming();
         for (int s = 0; s < kEpisodeSteps; ++s) {
-            const int due = released_by(s, n);
-            while (static_cast<int>(grains.size()) < due) {
-                const Vec2 p = grain_start(static_cast<int>(grains.size()));
-                b2BodyDef bd;
-                bd.type = b2_dynamicBody;
-                bd.position = {p.x, p.y};
-                bd.linearVelocity = {0, -kPourSpeed};
-                bd.angularDamping = 0.05f;
-                b2Body* b = world->CreateBody(&bd);
-                b->CreateFixture(&grain_fixture);
-                b2MassData md;
-                b->GetMassData(&md);
-                md.I *= 1.0f / md.mass;
-                md.mass = 1;
-                b->SetMassData(&md);
-                grains.push_back(b);
-            }
-            world->Step(kStep, 8, 3);
+            pour->step(s);
             ++steps;
         }
-
         state.PauseTiming();
-        awake_at_end = 0;
-        height = 0;
-        for (b2Body* b : grains) {
-            awake_at_end += b->IsAwake() ? 1 : 0;
-            height += b->GetPosition().y;
-        }
-        world.reset();
+        awake_at_end = pour->awake();
+        height = pour->mean_y();
+        pour.reset();
         state.ResumeTiming();
     }
     state.counters["per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["awake_at_end"] = awake_at_end;
-    state.counters["mean_y"] = height / n;
+    state.counters["mean_y"] = height;
 }
 BENCHMARK(BM_PourBareBox2D)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
@@ -155,6 +179,74 @@ const Registry& bench_registry() {
     return r;
 }
 
+// The same bowl and pour through the engine: the bowl one object of 500 piece colliders,
+// each grain an object with a body, a circle and a script.
+class EnginePour {
+  public:
+    explicit EnginePour(int n) : n_(n) {
+        EngineConfig config;
+        config.registry = &bench_registry();
+        engine_ = std::make_unique<Engine>(config);
+        physics_ = &engine_->add_system(std::make_unique<PhysicsWorld>());
+        GameObject& line = engine_->create_object("line");
+        for (int i = 0; i < kPieces; ++i) {
+            GameObject& piece = engine_->create_object("piece", &line);
+            piece.add_component<PolygonCollider2D>().set_path(
+                piece_corners(bowl_point(i), bowl_point(i + 1)));
+        }
+        engine_->frame(kStep);
+        first_step_ = physics_->step_count();
+        grains_.reserve(static_cast<std::size_t>(n));
+    }
+
+    void step(int s) {
+        const int due = released_by(s, n_);
+        while (static_cast<int>(grains_.size()) < due) {
+            const Vec2 p = grain_start(static_cast<int>(grains_.size()));
+            // Built switched off and then shown, as a loaded template is: the body and
+            // its circle are made once, in place, as the bare world makes them.
+            GameObject& g = engine_->create_object("dp(Clone)");
+            g.set_active(false);
+            g.transform().set_local_position({p.x, p.y, 0});
+            auto& rb = g.add_component<Rigidbody2D>();
+            rb.set_mass(1);
+            rb.set_velocity({0, -kPourSpeed});
+            g.add_component<CircleCollider2D>().set_radius(kGrainRadius);
+            grains_.push_back(&g.add_component<PouredGrain>());
+            g.set_active(true);
+        }
+        engine_->frame(kStep);
+    }
+
+    std::int64_t steps() const { return physics_->step_count() - first_step_; }
+    double box2d_ms() const { return physics_->box2d_ms(); }
+    int awake() const {
+        int n = 0;
+        for (PouredGrain* g : grains_)
+            n += g->game_object().get_component<Rigidbody2D>()->is_awake() ? 1 : 0;
+        return n;
+    }
+    long collisions() const {
+        long n = 0;
+        for (PouredGrain* g : grains_)
+            n += g->collisions;
+        return n;
+    }
+    double mean_y() const {
+        double h = 0;
+        for (PouredGrain* g : grains_)
+            h += g->transform().position().y;
+        return h / n_;
+    }
+
+  private:
+    int n_;
+    std::unique_ptr<Engine> engine_;
+    PhysicsWorld* physics_ = nullptr;
+    std::int64_t first_step_ = 0;
+    std::vector<PouredGrain*> grains_;
+};
+
 void BM_PourThroughEngine(benchmark::State& state) {
     log::set_echo(false);
     const int n = static_cast<int>(state.range(0));
@@ -164,61 +256,73 @@ void BM_PourThroughEngine(benchmark::State& state) {
     double height = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        EngineConfig config;
-        config.registry = &bench_registry();
-        auto engine = std::make_unique<Engine>(config);
-        PhysicsWorld& physics = engine->add_system(std::make_unique<PhysicsWorld>());
-        GameObject& line = engine->create_object("line");
-        for (int i = 0; i < kPieces; ++i) {
-            GameObject& piece = engine->create_object("piece", &line);
-            piece.add_component<PolygonCollider2D>().set_path(
-                piece_corners(bowl_point(i), bowl_point(i + 1)));
-        }
-        engine->frame(kStep);
-        const std::int64_t first_step = physics.step_count();
-        std::vector<PouredGrain*> grains;
-        grains.reserve(static_cast<std::size_t>(n));
+        auto pour = std::make_unique<EnginePour>(n);
         state.ResumeTiming();
-
-        for (int s = 0; s < kEpisodeSteps; ++s) {
-            const int due = released_by(s, n);
-            while (static_cast<int>(grains.size()) < due) {
-                const Vec2 p = grain_start(static_cast<int>(grains.size()));
-                // Built switched off and then shown, as a loaded template is: the body and
-                // its circle are made once, in place, as the bare world makes them.
-                GameObject& g = engine->create_object("dp(Clone)");
-                g.set_active(false);
-                g.transform().set_local_position({p.x, p.y, 0});
-                auto& rb = g.add_component<Rigidbody2D>();
-                rb.set_mass(1);
-                rb.set_velocity({0, -kPourSpeed});
-                g.add_component<CircleCollider2D>().set_radius(kGrainRadius);
-                grains.push_back(&g.add_component<PouredGrain>());
-                g.set_active(true);
-            }
-            engine->frame(kStep);
-        }
-
+        for (int s = 0; s < kEpisodeSteps; ++s)
+            pour->step(s);
         state.PauseTiming();
-        steps += physics.step_count() - first_step;
-        awake_at_end = 0;
-        collisions = 0;
-        height = 0;
-        for (PouredGrain* g : grains) {
-            height += g->transform().position().y;
-            awake_at_end += g->game_object().get_component<Rigidbody2D>()->is_awake() ? 1 : 0;
-            collisions += g->collisions;
-        }
-        engine.reset();
+        steps += pour->steps();
+        awake_at_end = pour->awake();
+        collisions = pour->collisions();
+        height = pour->mean_y();
+        pour.reset();
         state.ResumeTiming();
     }
     if (collisions == 0) state.SkipWithError("no grain reported a collision: nothing fell");
     state.counters["per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["awake_at_end"] = awake_at_end;
-    state.counters["mean_y"] = height / n;
+    state.counters["mean_y"] = height;
 }
 BENCHMARK(BM_PourThroughEngine)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// ---- Side by side -------------------------------------------------------------------------------
+
+// Both worlds in one process, stepped in turn, step by step, each step of each timed on its
+// own: a busy machine slows both alike, so their ratio holds where two separate runs drift.
+// The engine's world computes the very same steps (`same_heap` is 1 when both heaps end at
+// the same height).
+void BM_PourLockStep(benchmark::State& state) {
+    log::set_echo(false);
+    const int n = static_cast<int>(state.range(0));
+    double bare_ms = 0, engine_ms = 0, engine_box2d_ms = 0;
+    std::int64_t steps = 0;
+    bool same = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bare = std::make_unique<BarePour>(n);
+        auto through = std::make_unique<EnginePour>(n);
+        const double box2d_before = through->box2d_ms();
+        state.ResumeTiming();
+        for (int s = 0; s < kEpisodeSteps; ++s) {
+            const auto t0 = std::chrono::steady_clock::now();
+            bare->step(s);
+            const auto t1 = std::chrono::steady_clock::now();
+            through->step(s);
+            const auto t2 = std::chrono::steady_clock::now();
+            bare_ms += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            engine_ms += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        }
+        state.PauseTiming();
+        steps += kEpisodeSteps;
+        engine_box2d_ms += through->box2d_ms() - box2d_before;
+        same = same && bare->mean_y() == through->mean_y();
+        through.reset();
+        bare.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bare_ms"] = bare_ms / steps;
+    state.counters["engine_ms"] = engine_ms / steps;
+    state.counters["engine_box2d_ms"] = engine_box2d_ms / steps;
+    state.counters["engine_over_bare"] = engine_ms / bare_ms;
+    state.counters["same_heap"] = same ? 1 : 0;
+}
+BENCHMARK(BM_PourLockStep)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace brimwell

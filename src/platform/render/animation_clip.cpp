@@ -175,7 +175,11 @@ ClipLibrary::ClipLibrary(std::filesystem::path data_dir) : data_dir_(std::move(d
 ClipLibrary& ClipLibrary::of(const std::filesystem::path& data_dir) {
     static std::mutex mutex;
     static std::map<std::filesystem::path, std::unique_ptr<ClipLibrary>> libraries;
+    // Each spelling is resolved once: clips are looked up every frame by the scripts that
+    // play them, and resolving a path asks the file system.
+    static std::map<std::filesystem::path, ClipLibrary*> by_spelling;
     std::lock_guard lock(mutex);
+    if (auto it = by_spelling.find(data_dir); it != by_spelling.end()) return *it->second;
     // One folder, however it is written: "data", "./data/" and a link to it share a cache.
     std::error_code error;
     std::filesystem::path key = std::filesystem::weakly_canonical(data_dir, error);
@@ -183,6 +187,7 @@ ClipLibrary& ClipLibrary::of(const std::filesystem::path& data_dir) {
     if (!key.has_filename() && key.has_parent_path()) key = key.parent_path();
     auto& slot = libraries[key];
     if (!slot) slot = std::make_unique<ClipLibrary>(key);
+    by_spelling[data_dir] = slot.get();
     return *slot;
 }
 

@@ -11,6 +11,8 @@
 #include "platform/render/atlas.h"
 #include "platform/render/polyline.h"
 #include "platform/render/scaled_pictures.h"
+#include "platform/render/soft_raster.h"
+#include "platform/render/turned_pictures.h"
 
 namespace brimwell {
 
@@ -24,6 +26,9 @@ class Batcher {
     explicit Batcher(SDL_Renderer* renderer, SDL_Surface* direct = nullptr)
         : renderer_(renderer), surface_(direct) {}
 
+    // Draws straight into `direct` from now on (nullptr: everything through SDL); a window's
+    // surface changes with its size.
+    void set_surface(SDL_Surface* direct) { surface_ = direct; }
     // Where the quads go: an upright quad is cut to this rectangle (the camera's viewport)
     // before SDL gets it, because SDL's software renderer scales a picture that reaches past
     // its target through a temporary surface of the picture's whole size.
@@ -45,6 +50,11 @@ class Batcher {
     // A line's triangles in `color`, straight into the off-screen picture, their alpha
     // fading over the outer `edge` share of either side. Only when direct().
     void line(const LineMesh& mesh, float edge, SDL_Color color);
+    // The coverage of a line's triangles inside the clip, for a colour of alpha `alpha`, to
+    // be blended by line_coverage() now and in later frames. Only when direct().
+    void cover_line(const LineMesh& mesh, float edge, std::uint8_t alpha, LineCoverage& out) const;
+    void line_coverage(const LineCoverage& coverage, SDL_Color color);
+    const SDL_FRect& clip() const { return clip_; }
     // Triangles over vertices of the batch: `first` is the index the next vertex gets.
     void begin_mesh(SDL_Texture* texture, int& first);
     void vertex(const SDL_Vertex& v) { vertices_.push_back(v); }
@@ -53,23 +63,41 @@ class Batcher {
     }
     // Sends what is collected; called at a texture change, a clip change and the frame's end.
     void flush();
+    // Fills `rect` with `color`, replacing what is there (a camera's background). Off screen
+    // the fill waits for the first thing drawn, and is left out when that is an opaque
+    // picture over the whole viewport; finish() or any drawing does it.
+    void clear(const SDL_Rect& rect, SDL_Color color);
+    // Does a clear that still waits, so that the picture is complete.
+    void finish() {
+        clear_now();
+        flush();
+    }
 
     int calls() const { return calls_; }
     void reset_calls() { calls_ = 0; }
 
   private:
     void use(SDL_Texture* texture);
+    // Draws a small picture at its own size, upright or turned, straight into the off-screen
+    // picture from the kept tinted and turned copies; false when it is not such a picture.
+    bool turned(const AtlasRegion& region, const SDL_FPoint (&corners)[4],
+                const SDL_FPoint (&uv)[4], SDL_Color color);
     // Sends what is collected and lets SDL finish drawing, so that the pixels are current.
     bool settle();
+    void clear_now();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
     ScaledPictures scaled_;
+    TurnedPictures turned_;
     SDL_Texture* texture_ = nullptr;
     SDL_FRect clip_{-1e9f, -1e9f, 2e9f, 2e9f};
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int calls_ = 0;
+    bool pending_clear_ = false;
+    SDL_Rect clear_rect_{};
+    SDL_Color clear_color_{};
 };
 
 }  // namespace brimwell

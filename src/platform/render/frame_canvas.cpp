@@ -148,6 +148,39 @@ Vec2 FrameCanvas::measure_text(std::string_view text, float height) const {
     return {m.x * height / kMeasure, text.empty() ? 0 : height};
 }
 
+void FrameCanvas::begin_frame() {
+    ++frame_;
+    std::erase_if(lines_, [this](const KeptLine& l) { return l.used + 1 < frame_; });
+}
+
+FrameCanvas::KeptLine& FrameCanvas::kept_line(float width, std::uint8_t alpha, float edge) {
+    const SDL_FRect& clip = parts_.batcher->clip();
+    const bool direct = parts_.batcher->direct();
+    for (KeptLine& l : lines_) {
+        if (l.width == width && l.direct == direct && l.pixels.size() == pixels_.size() &&
+            (!direct || (l.alpha == alpha && l.clip.x == clip.x && l.clip.y == clip.y &&
+                         l.clip.w == clip.w && l.clip.h == clip.h)) &&
+            std::equal(l.pixels.begin(), l.pixels.end(), pixels_.begin(),
+                       [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; })) {
+            l.used = frame_;
+            return l;
+        }
+    }
+    // A line being drawn changes every frame; its earlier shapes go at the next frame.
+    constexpr std::size_t kMostLines = 512;
+    if (lines_.size() >= kMostLines) lines_.erase(lines_.begin());
+    KeptLine& l = lines_.emplace_back();
+    l.pixels = pixels_;
+    l.width = width;
+    l.alpha = alpha;
+    l.direct = direct;
+    l.clip = clip;
+    l.used = frame_;
+    tessellate_line(pixels_, width / (1 - edge), l.mesh);
+    if (direct) parts_.batcher->cover_line(l.mesh, edge, alpha, l.coverage);
+    return l;
+}
+
 void FrameCanvas::polyline(const std::vector<Vec3>& points, float width, Color color) {
     if (points.empty() || width <= 0 || color.a <= 0) return;
     pixels_.clear();
@@ -165,26 +198,26 @@ void FrameCanvas::polyline(const std::vector<Vec3>& points, float width, Color c
     // widens it).
     const bool direct = parts_.batcher->direct();
     const float edge = direct ? std::min(want, 0.45f) : best->edge;
-    mesh_.clear();
-    tessellate_line(pixels_, px_width / (1 - edge), mesh_);
-    if (mesh_.indices.empty()) return;
     const SDL_Color c = to_sdl_color(color);
-    parts_.stats->line_triangles += static_cast<int>(mesh_.indices.size() / 3);
+    const KeptLine& line = kept_line(px_width, c.a, edge);
+    const LineMesh& mesh = line.mesh;
+    if (mesh.indices.empty()) return;
+    parts_.stats->line_triangles += static_cast<int>(mesh.indices.size() / 3);
     if (direct) {
-        parts_.batcher->line(mesh_, edge, c);
+        parts_.batcher->line_coverage(line.coverage, c);
         return;
     }
     const AtlasRegion& t = best->region;
     const float u = (t.u0 + t.u1) * 0.5f;
     int first = 0;
     parts_.batcher->begin_mesh(t.texture, first);
-    for (std::size_t i = 0; i < mesh_.positions.size(); ++i) {
-        const float v = t.v0 + (t.v1 - t.v0) * mesh_.across[i];
-        parts_.batcher->vertex({to_fpoint(mesh_.positions[i]), c, {u, v}});
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const float v = t.v0 + (t.v1 - t.v0) * mesh.across[i];
+        parts_.batcher->vertex({to_fpoint(mesh.positions[i]), c, {u, v}});
     }
-    for (std::size_t i = 0; i + 2 < mesh_.indices.size(); i += 3)
-        parts_.batcher->triangle(first + mesh_.indices[i], first + mesh_.indices[i + 1],
-                                 first + mesh_.indices[i + 2]);
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        parts_.batcher->triangle(first + mesh.indices[i], first + mesh.indices[i + 1],
+                                 first + mesh.indices[i + 2]);
 }
 
 }  // namespace brimwell

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -52,14 +53,32 @@ class FrameCanvas : public Canvas {
     Vec2 measure_text(std::string_view text, float height) const override;
     void polyline(const std::vector<Vec3>& points, float width, Color color) override;
 
+    // A new frame begins: lines not drawn in the last one are forgotten.
+    void begin_frame();
+
   private:
     bool visible(const SDL_FPoint (&c)[4]) const;
+
+    // A line as it was last drawn: its points in pixels and what was made of them. A finished
+    // line drawn again at the same pixels reuses its triangles and, off screen, its coverage.
+    struct KeptLine {
+        std::vector<Vec2> pixels;
+        float width = 0;
+        std::uint8_t alpha = 0;
+        bool direct = false;
+        SDL_FRect clip{};
+        LineMesh mesh;
+        LineCoverage coverage;
+        std::uint64_t used = 0;
+    };
+    KeptLine& kept_line(float width, std::uint8_t alpha, float edge);
 
     CanvasParts parts_;
     CameraView view_;
     TextLayout layout_;
-    LineMesh mesh_;
     std::vector<Vec2> pixels_;
+    std::vector<KeptLine> lines_;
+    std::uint64_t frame_ = 0;
     std::set<std::string, std::less<>> reported_;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -14,6 +15,7 @@
 #include "platform/render/atlas.h"
 #include "platform/render/batcher.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/changed_parts.h"
 #include "platform/render/drawable.h"
 #include "platform/render/fonts.h"
 #include "platform/render/frame_canvas.h"
@@ -100,7 +102,24 @@ struct RenderSystem::Impl {
     ScreenOverlay* overlay = nullptr;
     ScreenOverlay* readout = nullptr;
 
+    // A window drawn by SDL's software renderer hands the display only what changed.
+    bool partial_present = false;
+    bool show_everything = true;
+    ChangedParts changed;
+
+    // Anything that spoils what the display holds of the window (uncovered, resized, shown
+    // again) sends the whole picture next time.
+    static int watch_window(void* self, SDL_Event* e) {
+        auto* impl = static_cast<Impl*>(self);
+        if (e->type == SDL_WINDOWEVENT && impl->window != nullptr &&
+            e->window.windowID == SDL_GetWindowID(impl->window)) {
+            impl->show_everything = true;
+        }
+        return 0;
+    }
+
     ~Impl() {
+        if (partial_present) SDL_DelEventWatch(&Impl::watch_window, this);
         canvas.reset();
         glyphs.reset();
         sprites.reset();
@@ -112,13 +131,16 @@ struct RenderSystem::Impl {
         if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    bool size_ok() const {
+        if (config.width > 0 && config.height > 0) return true;
+        log::write("render: expected a picture size above 0 x 0, got " +
+                   std::to_string(config.width) + " x " + std::to_string(config.height));
+        return false;
+    }
+
     bool open_target() {
         const RenderConfig& c = config;
-        if (c.width <= 0 || c.height <= 0) {
-            log::write("render: expected a picture size above 0 x 0, got " +
-                       std::to_string(c.width) + " x " + std::to_string(c.height));
-            return false;
-        }
+        if (!size_ok()) return false;
         // Batching stays on even when a render driver is named in the environment.
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -148,6 +170,9 @@ struct RenderSystem::Impl {
             }
             video_started = true;
         }
+        // Drawn in software, the picture goes to the display as it is (X's shared memory),
+        // not through a GPU texture that a software GL would copy again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Uint32 flags = SDL_WINDOW_RESIZABLE;
         if (c.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -173,6 +198,10 @@ struct RenderSystem::Impl {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer, &info) == 0) {
             log::write(std::string("render: drawing with SDL's ") + info.name + " renderer");
+            if (info.name != nullptr && std::string_view(info.name) == "software") {
+                partial_present = true;
+                SDL_AddEventWatch(&Impl::watch_window, this);
+            }
         }
         return true;
     }
@@ -185,6 +214,27 @@ struct RenderSystem::Impl {
     }
 
     void draw_overlay(ViewRect picture);
+
+    // Hands the frame to the window: in software, only the parts that changed since the
+    // last frame (the window's surface is the picture SDL drew into).
+    void present() {
+        SDL_Surface* shown = partial_present ? SDL_GetWindowSurface(window) : nullptr;
+        if (shown == nullptr || SDL_MUSTLOCK(shown) || SDL_RenderFlush(renderer) != 0) {
+            SDL_RenderPresent(renderer);
+            return;
+        }
+        const std::vector<SDL_Rect>& parts = changed.find(*shown, show_everything);
+        show_everything = false;
+        if (parts.empty()) return;
+        if (SDL_UpdateWindowSurfaceRects(window, parts.data(), static_cast<int>(parts.size())) !=
+            0) {
+            show_everything = true;
+        }
+    }
+    // Opens the target and makes the atlas, the font and the canvas, once; false (with a
+    // log line) when they cannot be made.
+    bool make_parts();
+    bool failed = false;
 
     void gather(Engine& engine) {
         cameras.clear();
@@ -208,7 +258,19 @@ struct RenderSystem::Impl {
         std::sort(ui_items.begin(), ui_items.end(), draws_before);
     }
 
+    // The picture a software window draws into, when its pixels are 32-bit with alpha (or
+    // its place) on top; nullptr otherwise, and SDL draws everything.
+    SDL_Surface* window_pixels() const {
+        if (!partial_present) return nullptr;
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        if (s == nullptr || SDL_MUSTLOCK(s)) return nullptr;
+        const Uint32 f = s->format->format;
+        return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+    }
+
     void draw_frame(Engine& engine) {
+        if (!make_parts()) return;
+        if (window != nullptr) batcher->set_surface(window_pixels());
         stats = {};
         batcher->reset_calls();
         SDL_RenderSetClipRect(renderer, nullptr);
@@ -217,6 +279,7 @@ struct RenderSystem::Impl {
         SDL_SetRenderDrawColor(renderer, bar_color.r, bar_color.g, bar_color.b, 255);
 
         gather(engine);
+        canvas->begin_frame();
         const Vec2 size = screen();
         const ViewRect picture = letterbox(size);
         // Off screen, the bars' clear is skipped when the first camera clears the whole
@@ -236,13 +299,8 @@ struct RenderSystem::Impl {
             if (clip.w <= 0 || clip.h <= 0) continue;
             ++stats.cameras;
             SDL_RenderSetClipRect(renderer, &clip);
-            if (cam->clear) {
-                const SDL_Color bg = to_sdl_color(cam->background);
-                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
-                SDL_RenderFillRect(renderer, &clip);
-            }
             canvas->set_view(view);
+            if (cam->clear) batcher->clear(clip, to_sdl_color(cam->background));
             for (const Item& item : cam->ui ? ui_items : world_items) {
                 try {
                     item.drawable->draw(*canvas);
@@ -252,7 +310,7 @@ struct RenderSystem::Impl {
                         log::write(std::string("Error drawing: ") + e.what());
                 }
             }
-            batcher->flush();
+            batcher->finish();
         }
         draw_overlay(picture);
         SDL_RenderSetClipRect(renderer, nullptr);
@@ -292,6 +350,38 @@ void RenderSystem::Impl::draw_overlay(ViewRect picture) {
 RenderSystem::RenderSystem(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 RenderSystem::~RenderSystem() = default;
 
+bool RenderSystem::Impl::make_parts() {
+    if (canvas != nullptr) return true;
+    if (failed) return false;
+    failed = true;  // until everything below is made
+    if (!open_target()) return false;
+    fonts = std::make_unique<FontSet>(config.font_path);
+    // Drawn in software, straight into the picture's pixels where it can.
+    const bool soft = surface != nullptr || partial_present;
+    atlas = std::make_unique<Atlas>(renderer, soft);
+    sprites = std::make_unique<SpriteTextures>(*atlas, *fonts, soft);
+    glyphs = std::make_unique<GlyphCache>(*atlas, *fonts);
+    batcher = std::make_unique<Batcher>(renderer, surface);
+    CanvasParts parts;
+    parts.catalogue = &catalogue;
+    parts.sprites = sprites.get();
+    parts.glyphs = glyphs.get();
+    parts.batcher = batcher.get();
+    parts.stats = &stats;
+    constexpr int border = 2;
+    for (std::size_t i = 0; i < kLineEdges.size(); ++i) {
+        auto line = atlas->add(line_profile(border, kLineEdges[i]), border);
+        if (!line) {
+            log::write("render: cannot make the line textures");
+            return false;
+        }
+        parts.lines[i] = {*line, kLineEdges[i]};
+    }
+    canvas = std::make_unique<FrameCanvas>(parts);
+    failed = false;
+    return true;
+}
+
 std::unique_ptr<RenderSystem> RenderSystem::create(const RenderConfig& config) {
     auto impl = std::make_unique<Impl>();
     impl->config = config;
@@ -303,34 +393,13 @@ std::unique_ptr<RenderSystem> RenderSystem::create(const RenderConfig& config) {
             return nullptr;
         }
     }
-    if (!impl->open_target()) return nullptr;
-
     if (impl->catalogue.material("default") == nullptr)
         impl->materials["default"] = Material{"default", Color{1, 1, 1, 1}};
-    impl->fonts = std::make_unique<FontSet>(config.font_path);
-    impl->atlas = std::make_unique<Atlas>(impl->renderer, impl->surface != nullptr);
-    impl->sprites =
-        std::make_unique<SpriteTextures>(*impl->atlas, *impl->fonts, impl->surface != nullptr);
-    impl->glyphs = std::make_unique<GlyphCache>(*impl->atlas, *impl->fonts);
-    impl->batcher = std::make_unique<Batcher>(impl->renderer, impl->surface);
-    CanvasParts parts;
-    parts.catalogue = &impl->catalogue;
-    parts.sprites = impl->sprites.get();
-    parts.glyphs = impl->glyphs.get();
-    parts.batcher = impl->batcher.get();
-    parts.stats = &impl->stats;
-    constexpr int border = 2;
-    for (std::size_t i = 0; i < kLineEdges.size(); ++i) {
-        auto line = impl->atlas->add(line_profile(border, kLineEdges[i]), border);
-        if (!line) {
-            log::write("render: cannot make the line textures");
-            return nullptr;
-        }
-        parts.lines[i] = {*line, kLineEdges[i]};
-    }
-    impl->canvas = std::make_unique<FrameCanvas>(parts);
-    auto system = std::unique_ptr<RenderSystem>(new RenderSystem(std::move(impl)));
-    return system;
+    // An off-screen picture drawn only when captured (a headless run's shot) makes its
+    // picture, atlas and font when first asked for them: most headless runs never are.
+    const bool on_demand = !config.window && !config.draw_every_frame;
+    if (on_demand ? !impl->size_ok() : !impl->make_parts()) return nullptr;
+    return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(impl)));
 }
 
 void RenderSystem::render(Engine& engine) {
@@ -339,7 +408,7 @@ void RenderSystem::render(Engine& engine) {
     impl_->draw_frame(engine);
     if (impl_->window != nullptr) {
         const Uint64 before = SDL_GetPerformanceCounter();
-        SDL_RenderPresent(impl_->renderer);
+        impl_->present();
         impl_->stats.present_seconds = static_cast<double>(SDL_GetPerformanceCounter() - before) /
                                        static_cast<double>(SDL_GetPerformanceFrequency());
     }
@@ -351,6 +420,7 @@ Picture RenderSystem::capture() {
     const bool stale = impl_->window != nullptr || !impl_->config.draw_every_frame;
     if (stale && impl_->last_engine != nullptr) impl_->draw_frame(*impl_->last_engine);
     Picture p;
+    if (!impl_->make_parts()) return p;
     const Vec2 s = impl_->screen();
     p.width = static_cast<int>(s.x);
     p.height = static_cast<int>(s.y);
@@ -432,6 +502,7 @@ Vec2 RenderSystem::sprite_size(std::string_view name) const {
 Vec2 RenderSystem::measure_text(std::string_view text, float height, bool bold) {
     if (height <= 0) return {0, 0};
     constexpr float kMeasure = 64;
+    if (!impl_->make_parts()) return {0, 0};
     const Vec2 m = impl_->glyphs->measure(text, kMeasure, bold);
     return {m.x * height / kMeasure, text.empty() ? 0 : height};
 }

@@ -4,40 +4,85 @@
 #include <cmath>
 
 namespace brimwell {
+namespace {
+
+// x * y / 255, rounded.
+inline std::uint32_t mul255(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+}  // namespace
 
 bool ScaledPictures::Key::operator==(const Key& o) const {
     return pixels == o.pixels && from.x == o.from.x && from.y == o.from.y && from.w == o.from.w &&
-           from.h == o.from.h && w == o.w && h == o.h && fx == o.fx && fy == o.fy;
+           from.h == o.from.h && w == o.w && h == o.h && fx == o.fx && fy == o.fy && tint == o.tint;
 }
 
-const std::vector<std::uint32_t>* ScaledPictures::get(const PixelSource& source,
-                                                      const PixelRect& from, const PixelRect& to,
-                                                      PixelSpan& span) {
+ScaledPictures::Kept* ScaledPictures::find(const PixelSource& source, const PixelRect& from,
+                                           const PixelRect& to, std::uint32_t tint, PixelSpan& span,
+                                           bool& fresh) {
+    fresh = false;
     span = covered_pixels(to);
     const auto area = static_cast<std::size_t>(std::max(0, span.width())) *
                       static_cast<std::size_t>(std::max(0, span.height()));
     if (area == 0 || area > kMaxPixels / 4) return nullptr;
     // A picture moved by whole pixels is the same picture.
-    const Key key{source.pixels,          from, to.w, to.h, to.x - std::floor(to.x),
-                  to.y - std::floor(to.y)};
+    const Key key{source.pixels,           from, to.w, to.h, to.x - std::floor(to.x),
+                  to.y - std::floor(to.y), tint};
     ++clock_;
     for (Kept& k : kept_) {
-        if (k.key == key && k.pixels.size() == area) {
+        if (k.key == key && k.picture.pixels.size() == area) {
             k.used = clock_;
-            return &k.pixels;
+            return &k;
         }
     }
     while (!kept_.empty() && (kept_.size() >= kMaxPictures || total_ + area > kMaxPixels)) {
         auto oldest =
             std::min_element(kept_.begin(), kept_.end(),
                              [](const Kept& a, const Kept& b) { return a.used < b.used; });
-        total_ -= oldest->pixels.size();
+        total_ -= oldest->picture.pixels.size();
         kept_.erase(oldest);
     }
+    fresh = true;
     Kept& made = kept_.emplace_back(Kept{key, {}, clock_});
-    scale_picture(source, from, to, span, made.pixels);
-    total_ += made.pixels.size();
-    return &made.pixels;
+    scale_picture(source, from, to, span, made.picture.pixels);
+    total_ += made.picture.pixels.size();
+    return &made;
+}
+
+const std::vector<std::uint32_t>* ScaledPictures::get(const PixelSource& source,
+                                                      const PixelRect& from, const PixelRect& to,
+                                                      PixelSpan& span) {
+    bool fresh = false;
+    Kept* k = find(source, from, to, 0, span, fresh);
+    return k != nullptr ? &k->picture.pixels : nullptr;
+}
+
+const PreparedPicture* ScaledPictures::prepared(const PixelSource& source, const PixelRect& from,
+                                                const PixelRect& to, Rgba8 tint, PixelSpan& span) {
+    // Never 0: a tint of all zeros draws nothing and does not come here.
+    const std::uint32_t packed = (std::uint32_t{tint.a} << 24) | (std::uint32_t{tint.r} << 16) |
+                                 (std::uint32_t{tint.g} << 8) | tint.b;
+    if (packed == 0) return nullptr;
+    bool fresh = false;
+    Kept* k = find(source, from, to, packed, span, fresh);
+    if (k == nullptr) return nullptr;
+    if (fresh) {
+        // Tinted and premultiplied as put() blends a straight colour: each channel times the
+        // tint's, then times the alpha.
+        bool opaque = true;
+        for (std::uint32_t& p : k->picture.pixels) {
+            const std::uint32_t a = mul255(p >> 24, tint.a);
+            const std::uint32_t r = mul255(mul255((p >> 16) & 0xff, tint.r), a);
+            const std::uint32_t g = mul255(mul255((p >> 8) & 0xff, tint.g), a);
+            const std::uint32_t b = mul255(mul255(p & 0xff, tint.b), a);
+            p = (a << 24) | (r << 16) | (g << 8) | b;
+            opaque = opaque && a == 255;
+        }
+        k->picture.opaque = opaque;
+    }
+    return &k->picture;
 }
 
 }  // namespace brimwell

@@ -1,4 +1,4 @@
-// Pictures scaled to the size they are drawn at, kept from frame to frame, so that the large
+// Pictures scaled to the size they are drawn at, kept from frame to frame, so that the
 // pictures of a panel that stands still are scaled once rather than every frame. The
 // off-screen target's batcher uses them. Internal to the render module.
 #pragma once
@@ -10,13 +10,20 @@
 
 namespace brimwell {
 
+// A picture scaled and tinted for drawing: premultiplied pixels, and whether every one of
+// them is opaque (so that it hides what lies under it).
+struct PreparedPicture {
+    std::vector<std::uint32_t> pixels;
+    bool opaque = false;
+};
+
 class ScaledPictures {
   public:
     // Pictures of at least this many pixels are kept; smaller ones cost little to scale.
     static constexpr int kKeepFrom = 4096;
     // At most this many pictures and pixels in all; the least recently drawn go first.
-    static constexpr std::size_t kMaxPictures = 24;
-    static constexpr std::size_t kMaxPixels = std::size_t{4} << 20;
+    static constexpr std::size_t kMaxPictures = 48;
+    static constexpr std::size_t kMaxPixels = std::size_t{6} << 20;
 
     // The part `from` of `source` scaled onto `to`, as scale_picture() makes it for the
     // pixels `span` (which becomes covered_pixels(to)), kept or made now. Null when the
@@ -24,6 +31,10 @@ class ScaledPictures {
     // call.
     const std::vector<std::uint32_t>* get(const PixelSource& source, const PixelRect& from,
                                           const PixelRect& to, PixelSpan& span);
+    // The same picture tinted by `tint` and premultiplied, ready for
+    // soft::blend_premultiplied_row(); kept apart from the untinted one.
+    const PreparedPicture* prepared(const PixelSource& source, const PixelRect& from,
+                                    const PixelRect& to, Rgba8 tint, PixelSpan& span);
 
     std::size_t size() const { return kept_.size(); }
 
@@ -32,13 +43,16 @@ class ScaledPictures {
         const std::uint32_t* pixels;
         PixelRect from;
         float w, h, fx, fy;  // the size on screen and where it starts within a pixel
+        std::uint32_t tint;  // 0: straight alpha, untinted
         bool operator==(const Key& o) const;
     };
     struct Kept {
         Key key;
-        std::vector<std::uint32_t> pixels;
+        PreparedPicture picture;
         std::uint64_t used;
     };
+    Kept* find(const PixelSource& source, const PixelRect& from, const PixelRect& to,
+               std::uint32_t tint, PixelSpan& span, bool& fresh);
     std::vector<Kept> kept_;
     std::size_t total_ = 0;
     std::uint64_t clock_ = 0;

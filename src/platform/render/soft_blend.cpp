@@ -42,14 +42,61 @@ inline __m128i blend4(__m128i d, __m128i s) {
 void blend_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
     int i = 0;
 #ifdef BRIMWELL_SSE2
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
         auto* d = reinterpret_cast<__m128i*>(dst + i);
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Four opaque pixels replace the target's, four transparent ones leave it, exactly as
+        // blending them would: most of a backdrop or a card is one or the other.
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha));
+        if (opaque == 0xffff) {
+            _mm_storeu_si128(d, s);
+            continue;
+        }
+        const int clear =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), _mm_setzero_si128()));
+        if (clear == 0xffff) continue;
         _mm_storeu_si128(d, blend4(_mm_loadu_si128(d), s));
     }
 #endif
     for (; i < n; ++i)
         dst[i] = blend_one(dst[i], src[i]);
+}
+
+void blend_premultiplied_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
+    int i = 0;
+#ifdef BRIMWELL_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    const auto keep_of = [&](__m128i s16) {
+        // Each pixel's alpha in all four of its lanes, and 255 minus it.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+        return _mm_sub_epi16(full, a);
+    };
+    for (; i + 4 <= n; i += 4) {
+        auto* d = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i a = _mm_and_si128(s, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xffff) {
+            _mm_storeu_si128(d, s);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+        const __m128i dv = _mm_loadu_si128(d);
+        const __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        __m128i lo =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), keep_of(slo)), half);
+        __m128i hi =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), keep_of(shi)), half);
+        lo = _mm_add_epi16(slo, _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8));
+        hi = _mm_add_epi16(shi, _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8));
+        _mm_storeu_si128(d, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = blend_premultiplied(dst[i], src[i]);
 }
 
 void blend_row(std::uint32_t* dst, std::uint32_t color, int n) {

@@ -35,6 +35,19 @@ void blend_row(std::uint32_t* dst, const std::uint32_t* src, int n);
 // Blends one straight-alpha colour over `n` pixels, as blend_row() does.
 void blend_row(std::uint32_t* dst, std::uint32_t color, int n);
 
+// Blends a premultiplied colour (its channels already times its alpha) over one pixel: each
+// channel becomes src + dst * (255 - a) / 255, rounded, the alpha a + dst_alpha * (1 - a).
+inline std::uint32_t blend_premultiplied(std::uint32_t dst, std::uint32_t src) {
+    const std::uint32_t keep = 255 - (src >> 24);
+    std::uint32_t rb = (dst & 0x00ff00ffu) * keep + 0x00800080u;
+    std::uint32_t ag = ((dst >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ag = ((ag + ((ag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    return (rb | (ag << 8)) + src;
+}
+// Blends a row of `n` premultiplied colours over `n` pixels, as blend_premultiplied().
+void blend_premultiplied_row(std::uint32_t* dst, const std::uint32_t* src, int n);
+
 // The first pixel whose centre lies at or past `edge`.
 inline int first_pixel(float edge) {
     return static_cast<int>(std::ceil(edge - 0.5f));

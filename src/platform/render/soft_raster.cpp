@@ -30,12 +30,12 @@ void blend_rect(const PixelTarget& t, float x, float y, float w, float h, Rgba8 
         soft::blend_row(t.pixels + row * t.pitch + x0, straight, x1 - x0);
 }
 
-void blend_line_triangles(const PixelTarget& t, const std::vector<Vec2>& positions,
+void cover_line_triangles(const PixelTarget& t, const std::vector<Vec2>& positions,
                           const std::vector<float>& across, const std::vector<int>& indices,
-                          float edge, Rgba8 color) {
-    if (color.a == 0 || !(edge > 0)) return;
+                          float edge, std::uint8_t full, LineCoverage& out) {
+    out.full = full;
+    if (full == 0 || !(edge > 0)) return;
     const float inv_edge = 1.0f / edge;
-    const Packed solid = pack(color, color.a);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
         Vec2 a = positions[ia], b = positions[ib], c = positions[ic];
@@ -69,7 +69,6 @@ void blend_line_triangles(const PixelTarget& t, const std::vector<Vec2>& positio
         const float dv = e_bc.dy * ta + e_ca.dy * tb + e_ab.dy * tc;
         for (int row = y0; row < y1; ++row) {
             const float py = static_cast<float>(row) + 0.5f;
-            std::uint32_t* p = t.pixels + row * t.pitch;
             // The columns this row can cover: where each edge function is not negative,
             // widened by a pixel so that the exact test below decides at the ends.
             float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
@@ -103,19 +102,63 @@ void blend_line_triangles(const PixelTarget& t, const std::vector<Vec2>& positio
                 ++first;
             while (last > first && !inside(last))
                 --last;
+            // Runs of the full alpha, and runs of pixels each with its own.
+            LineCoverage::Run* run = nullptr;
             for (int col = first; col <= last; ++col) {
                 const float px = static_cast<float>(col) + 0.5f;
                 const float v = (v0 - dv * px) * inv_area;
                 const float k = (0.5f - std::fabs(v - 0.5f)) * inv_edge;
-                if (k >= 1) {
-                    p[col] = blend(p[col], solid);
+                const bool solid = k >= 1;
+                const auto alpha =
+                    solid ? full : static_cast<std::uint32_t>(std::max(k, 0.0f) * full + 0.5f);
+                if (alpha == 0) {
+                    run = nullptr;
                     continue;
                 }
-                const auto alpha = static_cast<std::uint32_t>(std::max(k, 0.0f) * color.a + 0.5f);
-                if (alpha != 0) p[col] = blend(p[col], pack(color, alpha));
+                if (run == nullptr || (run->alphas < 0) != solid) {
+                    out.runs.push_back(
+                        {row, col, 0, solid ? -1 : static_cast<int>(out.alphas.size())});
+                    run = &out.runs.back();
+                }
+                ++run->n;
+                if (!solid) out.alphas.push_back(static_cast<std::uint8_t>(alpha));
             }
         }
     }
+}
+
+void blend_coverage(const PixelTarget& t, const LineCoverage& c, Rgba8 color) {
+    if (color.a == 0) return;
+    const Packed solid = pack(color, color.a);
+    const std::uint32_t straight = (std::uint32_t{color.a} << 24) | (std::uint32_t{color.r} << 16) |
+                                   (std::uint32_t{color.g} << 8) | color.b;
+    for (const LineCoverage::Run& r : c.runs) {
+        std::uint32_t* p = t.pixels + r.row * t.pitch + r.x0;
+        if (r.alphas < 0) {
+            // As blend() of the solid colour, four pixels at a time.
+            if (color.a == 255) {
+                std::fill(p, p + r.n, straight);
+            } else if (r.n >= 4) {
+                soft::blend_row(p, straight, r.n);
+            } else {
+                for (int i = 0; i < r.n; ++i)
+                    p[i] = blend(p[i], solid);
+            }
+            continue;
+        }
+        const std::uint8_t* a = c.alphas.data() + r.alphas;
+        for (int i = 0; i < r.n; ++i)
+            p[i] = blend(p[i], pack(color, a[i]));
+    }
+}
+
+void blend_line_triangles(const PixelTarget& t, const std::vector<Vec2>& positions,
+                          const std::vector<float>& across, const std::vector<int>& indices,
+                          float edge, Rgba8 color) {
+    thread_local LineCoverage coverage;
+    coverage.clear();
+    cover_line_triangles(t, positions, across, indices, edge, color.a, coverage);
+    blend_coverage(t, coverage, color);
 }
 
 }  // namespace brimwell

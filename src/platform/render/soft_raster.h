@@ -70,6 +70,28 @@ void scale_picture(const PixelSource& source, const PixelRect& from, const Pixel
 // pixels. Cost: one multiply-add per channel and pixel.
 void blend_rect(const PixelTarget& target, float x, float y, float w, float h, Rgba8 color);
 
+// The pixels a line covers and how much: runs along rows, in the order they are blended, so
+// that blending them again gives exactly the same picture. A finished line does not change,
+// so its coverage is worked out once and blended every frame.
+struct LineCoverage {
+    struct Run {
+        int row, x0, n;
+        int alphas;  // where its alphas start in `alphas`; -1 when every pixel has the full alpha
+    };
+    std::vector<Run> runs;
+    std::vector<std::uint8_t> alphas;
+    std::uint8_t full = 255;  // the line colour's alpha the coverage was worked out for
+    void clear() { runs.clear(), alphas.clear(); }
+};
+
+// The coverage of a line's triangles (as blend_line_triangles() below), inside the target's
+// clip, for a colour of alpha `alpha`; appended to `out`.
+void cover_line_triangles(const PixelTarget& target, const std::vector<Vec2>& positions,
+                          const std::vector<float>& across, const std::vector<int>& indices,
+                          float edge, std::uint8_t alpha, LineCoverage& out);
+// Blends `color` (whose alpha is the coverage's `full`) over the pixels of a coverage.
+void blend_coverage(const PixelTarget& target, const LineCoverage& coverage, Rgba8 color);
+
 // Blends the triangles of a line in `color`: each vertex has its place in pixels and its
 // place across the line (0 and 1 on the edges, 0.5 in the middle), and the alpha fades to
 // nothing over the outer `edge` share of either side. Pixels count by their centres, and a

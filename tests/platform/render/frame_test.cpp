@@ -237,6 +237,29 @@ TEST_F(FrameTest, ALineCoversItsWidthAlongItsPointsWithRoundedEnds) {
     EXPECT_GE(blended, 1);
 }
 
+TEST_F(FrameTest, ALineDrawnAgainIsTheSameAndFollowsItsPointsAndTheCamera) {
+    Camera& cam = world_camera(5);
+    LineRenderer& line = engine->create_object("line").add_component<LineRenderer>();
+    line.width = 0.5f;
+    line.tint = kBlack;
+    line.positions = {{-3, 0, 0}, {1, 0, 0}};
+    const Picture first = frame();
+    EXPECT_EQ(frame().argb, first.argb);  // drawn again from what was kept
+    EXPECT_TRUE(near_color(first.at(640 - 100, 360), kBlack));
+    // A point moves (the line is still being drawn): it is drawn where it is now.
+    line.positions[1] = {1, 2, 0};
+    Picture p = frame();
+    EXPECT_NE(p.argb, first.argb);
+    EXPECT_TRUE(near_color(p.at(640 + 36, 360), kBackground));
+    EXPECT_TRUE(near_color(p.at(640 + 72, 360 - 144), kBlack));
+    // In another colour, and through a camera that moved: drawn anew too.
+    line.tint = kRed;
+    cam.transform().set_position({1, 0, -10});
+    p = frame();
+    EXPECT_TRUE(near_color(p.at(640 + 72 - 72, 360 - 144), kRed));
+    EXPECT_TRUE(near_color(p.at(640 + 72, 360 - 144), kBackground));
+}
+
 TEST_F(FrameTest, TextDrawsDarkLettersAroundItsOriginAsAligned) {
     world_camera(5);
     GameObject& o = engine->create_object("label");
@@ -296,25 +319,35 @@ TEST_F(FrameTest, TurningAboutYNarrowsByTheCosineAndAboutZTurns) {
     EXPECT_NEAR(red_span(p, false), 288, 2);
 }
 
-TEST_F(FrameTest, AThousandGrainsOfOneSpriteAreOneGeometryCall) {
+TEST_F(FrameTest, AThousandGrainsAreDrawnStraightIntoTheOffScreenPicture) {
     world_camera(19.6875f);
     for (int i = 0; i < 1000; ++i) {
-        sprite("circle", {static_cast<float>(i % 50) - 25, static_cast<float>(i / 50) - 10, 0},
-               {0.5f, 0.5f}, {1, 0.97f, 0.9f, 1});
+        SpriteRenderer& g =
+            sprite("circle", {static_cast<float>(i % 50) - 25, static_cast<float>(i / 50) - 10, 0},
+                   {0.5f, 0.5f}, kRed);
+        g.transform().set_euler_angles({0, 0, static_cast<float>(i) * 7});
     }
-    engine->frame(1.0f / 60);
+    const Picture p = frame();
     const FrameStats& stats = render->last_frame();
     EXPECT_EQ(stats.sprites, 1000);
-    EXPECT_EQ(stats.geometry_calls, 1);
-    // Sprites of other pictures share the atlas page: still one call. A line in front of
-    // them, drawn straight into the off-screen picture, adds none.
+    // Turned or not, from their kept tinted copies: SDL gets nothing to draw.
+    EXPECT_EQ(stats.geometry_calls, 0);
+    const float ppu = 720 / (2 * 19.6875f);
+    for (const Vec2 at : {Vec2{-25, -10}, Vec2{0, 0}, Vec2{24, 9}}) {
+        EXPECT_TRUE(near_color(
+            p.at(static_cast<int>(640 + at.x * ppu), static_cast<int>(360 - at.y * ppu)), kRed));
+        EXPECT_TRUE(near_color(
+            p.at(static_cast<int>(640 + (at.x + 0.5f) * ppu), static_cast<int>(360 - at.y * ppu)),
+            kBackground));
+    }
+    // A picture of another size and a line in front of them add none either.
     sprite("star", {0, 0, -1}, {2, 2});
     GameObject& front = engine->create_object("line");
     front.transform().set_position({0, 0, -2});
     LineRenderer& line = front.add_component<LineRenderer>();
     line.positions = {{-5, 5, 0}, {5, 6, 0}};
     engine->frame(1.0f / 60);
-    EXPECT_EQ(render->last_frame().geometry_calls, 1);
+    EXPECT_EQ(render->last_frame().geometry_calls, 0);
     EXPECT_GT(render->last_frame().line_triangles, 0);
 }
 

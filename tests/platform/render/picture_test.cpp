@@ -1,11 +1,12 @@
 // Upright pictures drawn at another size than their own go straight into the off-screen
-// picture; what they draw matches SDL's software renderer drawing the same quad, and the
-// quads SDL copies unscaled stay with SDL, batched.
+// picture; what they draw matches SDL's software renderer drawing the same quad. So do
+// pictures at their own size, upright or turned, copied from kept turned copies.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -170,8 +171,8 @@ TEST_F(PictureTest, APictureCutByTheClipMatchesTheUncutPart) {
     EXPECT_LE(largest, 4);
 }
 
-TEST_F(PictureTest, APictureAtItsOwnSizeStaysWithSdlAndBatches) {
-    // 30 x 20 on screen, or a fraction more (SDL takes the whole pixels): copied by SDL.
+TEST_F(PictureTest, APictureAtItsOwnSizeIsCopiedStraightIntoThePixelsAsSdlCopiesIt) {
+    // 30 x 20 on screen, or a fraction more (SDL takes the whole pixels), drawn twice.
     for (Target* t : {&sdl, &direct}) {
         const SDL_FPoint corners[4] = {{10, 10}, {40.4f, 10}, {40.4f, 30.3f}, {10, 30.3f}};
         const AtlasRegion& r = t->region;
@@ -181,8 +182,48 @@ TEST_F(PictureTest, APictureAtItsOwnSizeStaysWithSdlAndBatches) {
         t->batcher->flush();
         SDL_RenderFlush(t->renderer);
     }
-    EXPECT_EQ(direct.batcher->calls(), 1);
-    EXPECT_EQ(compare(sdl, direct).largest, 0);
+    EXPECT_EQ(sdl.batcher->calls(), 1);
+    EXPECT_EQ(direct.batcher->calls(), 0);
+    const Comparison c = compare(sdl, direct);
+    EXPECT_EQ(c.changed, 30 * 20 - 5 * 4);  // less the transparent corner
+    // 8-bit rounding of the premultiplied copy, over the half-transparent ramp blended twice.
+    EXPECT_LE(c.largest, 4);
+}
+
+TEST_F(PictureTest, ATurnedPictureAtItsOwnSizeLandsTurnedAboutItsCentre) {
+    // A quarter turn clockwise on screen about (40, 25): the picture's top edge runs down
+    // the right-hand side. Each pixel (px, py) of the picture lands on (49 - py, 10 + px).
+    const SDL_FPoint corners[4] = {{50, 10}, {50, 40}, {30, 40}, {30, 10}};
+    const AtlasRegion& r = direct.region;
+    const SDL_FPoint uv[4] = {{r.u0, r.v0}, {r.u1, r.v0}, {r.u1, r.v1}, {r.u0, r.v1}};
+    direct.batcher->picture(r, corners, uv, {255, 255, 255, 255});
+    direct.batcher->flush();
+    EXPECT_EQ(direct.batcher->calls(), 0);
+    const Raster source = test_picture();
+    int changed = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x)
+            changed += direct.at(x, y) != kBackground ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 30 * 20 - 5 * 4);
+    for (int py = 0; py < 20; ++py) {
+        for (int px = 4; px < 30; ++px) {
+            const std::uint32_t want = source.at(px + kBorder, py + kBorder);
+            if (want >> 24 != 255) continue;  // the transparent corner
+            ASSERT_EQ(direct.at(49 - py, 10 + px), want) << px << ", " << py;
+        }
+    }
+    // The same turn a little off a quarter still lands on the same pixels.
+    Target again{true};
+    const float t = 0.004f;  // radians, within a step of the kept turns
+    SDL_FPoint tilted[4];
+    for (int i = 0; i < 4; ++i) {
+        const float dx = corners[i].x - 40, dy = corners[i].y - 25;
+        tilted[i] = {40 + dx * std::cos(t) - dy * std::sin(t),
+                     25 + dx * std::sin(t) + dy * std::cos(t)};
+    }
+    again.batcher->picture(again.region, tilted, uv, {255, 255, 255, 255});
+    EXPECT_EQ(compare(direct, again).largest, 0);
 }
 
 }  // namespace

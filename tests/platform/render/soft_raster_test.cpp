@@ -2,6 +2,7 @@
 // centres, stay inside the clip, and never blend a pixel twice along a shared edge.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/render/scaled_pictures.h"
@@ -115,6 +116,40 @@ TEST(SoftRaster, RowsBlendAsOnePixelDoesForEveryAlpha) {
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(colour[i], soft::blend(dst[i], soft::pack({0x20, 0x30, 0x40, 0x59}, 0x59)));
     EXPECT_EQ(colour[7], dst[7]);
+}
+
+TEST(SoftRaster, PremultipliedRowsBlendAsOnePixelDoesAndAsTheStraightColourWithinOne) {
+    // Every alpha over four kinds of pixel, in groups of four of one alpha (so that whole
+    // opaque and transparent groups take their short cuts), and a remainder of one.
+    std::vector<std::uint32_t> src, dst, straight;
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        for (std::uint32_t under : {0xff000000u, 0xffffffffu, 0x80336699u, 0x00000000u}) {
+            const std::uint32_t r = (a * 7) & 0xff, g = 255 - a, b = (a * 3) & 0xff;
+            straight.push_back((a << 24) | (r << 16) | (g << 8) | b);
+            const auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            src.push_back((a << 24) | (pre(r) << 16) | (pre(g) << 8) | pre(b));
+            dst.push_back(under);
+        }
+    }
+    src.push_back(0x80400000u), dst.push_back(0xff0000ffu), straight.push_back(0x80800000u);
+    std::vector<std::uint32_t> rows = dst;
+    soft::blend_premultiplied_row(rows.data(), src.data(), static_cast<int>(src.size()));
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        ASSERT_EQ(rows[i], soft::blend_premultiplied(dst[i], src[i])) << "pixel " << i;
+        const std::uint32_t s = straight[i];
+        const std::uint32_t want = soft::blend(
+            dst[i],
+            soft::pack({static_cast<std::uint8_t>(s >> 16), static_cast<std::uint8_t>(s >> 8),
+                        static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(s >> 24)},
+                       s >> 24));
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int d = static_cast<int>((rows[i] >> shift) & 0xff) -
+                          static_cast<int>((want >> shift) & 0xff);
+            ASSERT_LE(std::abs(d), 1) << "pixel " << i << ", bits from " << shift;
+        }
+    }
+    EXPECT_EQ(rows[255 * 4 + 2], src[255 * 4 + 2]);  // opaque replaces
+    EXPECT_EQ(rows[2], dst[2]);                      // transparent leaves the pixel
 }
 
 TEST(SoftRaster, APictureAtItsOwnSizeIsCopiedOnTheNearestWholePixels) {
