@@ -2,9 +2,9 @@
 // at a time, and the sugar-limited mode's bar, one grain at a time.
 #include "level/cup_manager.h"
 #include "level/mode_limits.h"
-#include "progress/current_level.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/progress_bar.h"
+#include "progress/current_level.h"
 
 namespace brimwell {
 

@@ -251,7 +251,9 @@ TEST_P(Untouched, IsNotWonBeforeTheClockRunsOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Untouched, ::testing::ValuesIn(solution_files()),
-                         [](const ::testing::TestParamInfo<std::string>& row) { return row.param; });
+                         [](const ::testing::TestParamInfo<std::string>& row) {
+                             return row.param;
+                         });
 
 // The rewriting itself: the mode and level lines, the tutorial's OK and the prints.
 TEST(SolutionRewrite, SetsTheModeAndLevelAndPrintsTheFigures) {

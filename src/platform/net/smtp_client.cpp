@@ -69,7 +69,8 @@ int on_trace(CURL*, curl_infotype type, char* data, std::size_t size, void* user
             talk.garbage = true;
         } else {
             talk.replied = true;
-            if (text.compare(0, 3, "250") == 0 && names_starttls(text)) talk.starttls_offered = true;
+            if (text.compare(0, 3, "250") == 0 && names_starttls(text))
+                talk.starttls_offered = true;
         }
         if (talk.reply_bytes > kMaxRelayReplyBytes) talk.garbage = true;
     } else if (type == CURLINFO_TEXT && text.find("Excessive server response line") == 0) {

@@ -280,8 +280,9 @@ void SpriteCatalogue::merge(std::string_view text, std::string_view source_view)
             const std::string where = "play_colours." + name;
             if (!value.is_object() || !value.contains("play") || !value.contains("shown") ||
                 !value.contains("symbol") || !value["symbol"].is_string())
-                read.fail(where, "expected { \"play\": colour, \"shown\": colour, \"symbol\": "
-                                 "sprite name }");
+                read.fail(where,
+                          "expected { \"play\": colour, \"shown\": colour, \"symbol\": "
+                          "sprite name }");
             PlayColour pc{name, read.color(value["play"], where + ".play"),
                           read.color(value["shown"], where + ".shown"),
                           value["symbol"].get<std::string>()};
@@ -358,8 +359,8 @@ SpriteCatalogue SpriteCatalogue::load(const std::filesystem::path& file) {
     }
     for (const PlayColour& pc : cat.play_colours_) {
         if (cat.find(pc.symbol) == nullptr)
-            throw CatalogueError(file.string() + ": play_colours." + pc.name + ".symbol: no sprite \"" +
-                                 pc.symbol + "\" in the catalogue");
+            throw CatalogueError(file.string() + ": play_colours." + pc.name +
+                                 ".symbol: no sprite \"" + pc.symbol + "\" in the catalogue");
     }
     return cat;
 }

@@ -2,8 +2,8 @@
 // and cannot do to the mail, STARTTLS, and the ways a send fails.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>

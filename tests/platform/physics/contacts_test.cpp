@@ -115,7 +115,8 @@ TEST_F(ContactsTest, AGrainDestroyedByACallGetsNoFurtherCallsThatStep) {
     EXPECT_EQ(called.size(), 1u);
     EXPECT_EQ(la.triggers.size() + lb.triggers.size() + ls.collisions.size(), 1u);
     Names heard = lg.triggers;
-    for (const auto& c : lg.collisions) heard.push_back(c.substr(0, c.find('#')));
+    for (const auto& c : lg.collisions)
+        heard.push_back(c.substr(0, c.find('#')));
     EXPECT_LE(heard.size(), 1u);
     if (!heard.empty() && !called.empty()) {
         EXPECT_EQ(heard, called);
