@@ -8,6 +8,7 @@
 #include "ads/ad_service_reply.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/host/device_details.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
@@ -360,6 +361,44 @@ void AdEngine::request_failed(const std::string& zone_id) {
     } else if (zone_id == Constants::InterstitialZoneID()) {
         showAfterResponse(false);
     }
+}
+
+void register_ad_engine(Registry& r) {
+    r.add<AdEngine>("AdEngine")
+        .field("url", &AdEngine::url)
+        .field("is_banner", &AdEngine::is_banner)
+        .field("is_login", &AdEngine::is_login)
+        .field("bannerPriority", &AdEngine::bannerPriority)
+        .field("fulladPriority", &AdEngine::fulladPriority)
+        .field("videoadPriority", &AdEngine::videoadPriority)
+        .field("bannerPriorityIndex", &AdEngine::bannerPriorityIndex)
+        .field("fullAdPriorityIndex", &AdEngine::fullAdPriorityIndex)
+        .field("videoAdPriorityIndex", &AdEngine::videoAdPriorityIndex)
+        .field("bannerId", &AdEngine::bannerId)
+        .field("fullAdId", &AdEngine::fullAdId)
+        .field("rewardAdId", &AdEngine::rewardAdId)
+        .field("fulladType", &AdEngine::fulladType)
+        .field("rewardedAd", &AdEngine::rewardedAd)
+        .field("netAReqFail", &AdEngine::netAReqFail)
+        .field("didClosevideo", &AdEngine::didClosevideo)
+        .field("currentAdViewPosition", &AdEngine::currentAdViewPosition)
+        .field("deviceId", &AdEngine::deviceId)
+        .field("appid", &AdEngine::appid)
+        .field("versionName", &AdEngine::versionName)
+        .field("osVersion", &AdEngine::osVersion)
+        .field("model", &AdEngine::model)
+        .field("appname", &AdEngine::appname)
+        .field("language", &AdEngine::language)
+        .op("HideAds", &AdEngine::HideAds)
+        .op("UnHideAds", static_cast<void (AdEngine::*)()>(&AdEngine::UnHideAds))
+        .op("fullAd", &AdEngine::fullAd)
+        .op("videoAd", &AdEngine::videoAd)
+        .op("ChangePosition", &AdEngine::ChangePosition)
+        .op("Banner_load_failed", &AdEngine::Banner_load_failed)
+        .op("Fullad_netA", &AdEngine::Fullad_netA)
+        .op("PlayAd", &AdEngine::PlayAd);
+    r.value("AdEngine.startappReward", &AdEngine::startappReward);
+    r.value("AdEngine.is_netA_Configured", &AdEngine::is_netA_Configured);
 }
 
 }  // namespace brimwell

@@ -207,6 +207,8 @@ class AdEngine : public Component {
     std::optional<adsdk::NetworkA::Subscription> a_events_;
 };
 
-void register_ads_components(class Registry& registry);
+// Makes the engine known to the scene data: its fields, its operations and its class-wide
+// values "AdEngine.startappReward" and "AdEngine.is_netA_Configured".
+void register_ad_engine(class Registry& registry);
 
 }  // namespace brimwell

@@ -3,6 +3,7 @@
 #include "ads/ad_engine.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/net/reachability.h"
 
 namespace brimwell {
@@ -74,6 +75,19 @@ void AdLoading::EnableInterAdPrompt() {
 
 void AdLoading::DisableInterAdPrompt() {
     show(InterLoadingPrompt, false);
+}
+
+void register_ad_loading(Registry& r) {
+    r.add<AdLoading>("AdLoading")
+        .field("LoadingPrompt", &AdLoading::LoadingPrompt)
+        .field("SorryPrompt", &AdLoading::SorryPrompt)
+        .field("InterLoadingPrompt", &AdLoading::InterLoadingPrompt)
+        .op("EnableAdPrompt", &AdLoading::EnableAdPrompt)
+        .op("DisableAdPrompt", &AdLoading::DisableAdPrompt)
+        .op("EnableSorryPrompt", &AdLoading::EnableSorryPrompt)
+        .op("SorryOk", &AdLoading::SorryOk)
+        .op("EnableInterAdPrompt", &AdLoading::EnableInterAdPrompt)
+        .op("DisableInterAdPrompt", &AdLoading::DisableInterAdPrompt);
 }
 
 }  // namespace brimwell

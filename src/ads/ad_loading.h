@@ -44,4 +44,8 @@ class AdLoading : public Component {
     std::array<Notification::Token, 5> tokens_{};
 };
 
+class Registry;
+
+void register_ad_loading(Registry& registry);
+
 }  // namespace brimwell

@@ -18,4 +18,8 @@ void AdPromptsInScene::awake() {
     if (name.ends_with(kClone)) built->set_name(name.substr(0, name.size() - kClone.size()));
 }
 
+void register_ad_prompts_in_scene(Registry& r) {
+    r.add<AdPromptsInScene>("AdPromptsInScene").field("prompts", &AdPromptsInScene::prompts);
+}
+
 }  // namespace brimwell

@@ -17,4 +17,6 @@ class AdPromptsInScene : public Component {
     void awake() override;
 };
 
+void register_ad_prompts_in_scene(Registry& registry);
+
 }  // namespace brimwell

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_bar.h"
 
@@ -29,6 +30,12 @@ Routine LoadingAd::loadAd() {
         co_await next_frame();
     }
     game_object().set_active(false);
+}
+
+void register_loading_ad(Registry& r) {
+    r.add<LoadingAd>("LoadingAd")
+        .field("loading", &LoadingAd::loading, "UiProgressBar")
+        .field("PERCENTAGE", &LoadingAd::PERCENTAGE, "UiLabel");
 }
 
 }  // namespace brimwell

@@ -29,4 +29,8 @@ class LoadingAd : public Component {
     float startTime = 15;  // the length of the count in seconds
 };
 
+class Registry;
+
+void register_loading_ad(Registry& registry);
+
 }  // namespace brimwell

@@ -1,6 +1,6 @@
 #include "app/game.h"
 
-#include "ads/ad_engine.h"
+#include "ads/register.h"
 #include "level/cup_manager.h"
 #include "level/register.h"
 #include "level/sugar_emitter.h"

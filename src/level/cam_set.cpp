@@ -1,6 +1,7 @@
 #include "level/cam_set.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 
@@ -47,6 +48,15 @@ void camSet::fit() {
         const float w = 1 / s;
         cam->viewport = {(1 - w) / 2, 0, w, 1};
     }
+}
+
+void register_cam_set(Registry& r) {
+    r.add<camSet>("camSet")
+        .field("UnitsSize", &camSet::UnitsSize)
+        .enum_field("constraint", &camSet::constraint, {"landscape", "portrait"})
+        .field("targetaspect", &camSet::targetaspect)
+        .field("is_set", &camSet::is_set)
+        .field("gizmo_color", &camSet::gizmo_color);
 }
 
 }  // namespace brimwell

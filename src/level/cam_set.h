@@ -37,4 +37,8 @@ class camSet : public Component {
     void update() override { fit(); }
 };
 
+class Registry;
+
+void register_cam_set(Registry& registry);
+
 }  // namespace brimwell

@@ -5,6 +5,7 @@
 #include "level/sugar_emitter.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
 #include "platform/render/renderers.h"
 
 namespace brimwell {
@@ -36,6 +37,15 @@ void Cup::on_trigger_enter(GameObject& other) {
         audio::play(Sound::Tick);
     }
     show_need();
+}
+
+void register_cup(Registry& r) {
+    r.add<Cup>("Cup")
+        .field("m_need", &Cup::m_need)
+        .field("m_text", &Cup::m_text, "TextMesh")
+        .field("m_color", &Cup::m_color)
+        .field("m_cup", &Cup::m_cup, "SpriteRenderer")
+        .field("m_complete", &Cup::m_complete);
 }
 
 }  // namespace brimwell

@@ -32,4 +32,8 @@ class Cup : public Component {
     void show_need();
 };
 
+class Registry;
+
+void register_cup(Registry& registry);
+
 }  // namespace brimwell

@@ -7,6 +7,7 @@
 #include "level/cup.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/engine/transform.h"
 #include "platform/render/renderers.h"
 #include "platform/render/sprite_catalogue.h"
@@ -77,6 +78,15 @@ void CupLook::celebrate(float since_full) {
     sparkle->size = {s, s};
     sparkle->tint.a = 1 - u * u;
     sparkle->transform().set_local_euler_angles({0, 0, 90 * u});
+}
+
+void register_cup_look(Registry& r) {
+    r.add<CupLook>("CupLook")
+        .field("m_fill", &CupLook::m_fill, "SpriteRenderer")
+        .field("m_sparkle", &CupLook::m_sparkle, "SpriteRenderer")
+        .field("fill_width", &CupLook::fill_width)
+        .field("fill_bottom", &CupLook::fill_bottom)
+        .field("fill_height", &CupLook::fill_height);
 }
 
 }  // namespace brimwell

@@ -41,4 +41,8 @@ class CupLook : public Component {
     double full_at_ = -1;
 };
 
+class Registry;
+
+void register_cup_look(Registry& registry);
+
 }  // namespace brimwell

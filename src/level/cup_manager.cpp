@@ -5,6 +5,7 @@
 #include "level/mode_limits.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
 #include "platform/engine/scene_data.h"
 #include "platform/host/host_bridge.h"
 #include "platform/log/log.h"
@@ -277,6 +278,35 @@ Routine cup_manager::level_failed_ienum() {
     title.width = 310;
     // A mode's last level has no next level to skip to.
     if (current_level() == last_level(CurrentLevel::mode_no)) show_skip(false);
+}
+
+void register_cup_manager(Registry& r) {
+    r.add<cup_manager>("cup_manager")
+        .field("leaderboardname", &cup_manager::leaderboardname)
+        .field("flag", &cup_manager::flag)
+        .field("set_prompt", &cup_manager::set_prompt)
+        .field("is_login", &cup_manager::is_login)
+        .field("get_key", &cup_manager::get_key)
+        .field("a", &cup_manager::a)
+        .field("time_counter", &cup_manager::time_counter)
+        .field("time_counter_sec", &cup_manager::time_counter_sec)
+        .field("slider_var", &cup_manager::slider_var)
+        .op("pause", &cup_manager::pause)
+        .op("resume", &cup_manager::resume)
+        .op("replay", &cup_manager::replay)
+        .op("replay1", &cup_manager::replay1)
+        .op("menu", &cup_manager::menu)
+        .op("next_level", &cup_manager::next_level)
+        .op("skip", &cup_manager::skip)
+        .op("ok_buy_btn", &cup_manager::ok_buy_btn)
+        .op("cancel", &cup_manager::cancel);
+    r.value("cup_manager.cupCount", &cup_manager::cupCount);
+    r.value("cup_manager.stop_line", &cup_manager::stop_line);
+    r.value("cup_manager.sugar_count", &cup_manager::sugar_count);
+    r.value("cup_manager.sugar_s", &cup_manager::sugar_s);
+    r.value("cup_manager.slider_bool", &cup_manager::slider_bool);
+    r.value("cup_manager.start_time_1st_level", &cup_manager::start_time_1st_level);
+    r.value("cup_manager.stop_sugar", &cup_manager::stop_sugar);
 }
 
 }  // namespace brimwell

@@ -127,4 +127,8 @@ class cup_manager : public Component {
     static void place(const Handle<GameObject>& o, Vec3 local);
 };
 
+class Registry;
+
+void register_cup_manager(Registry& registry);
+
 }  // namespace brimwell

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/ui/label.h"
 #include "progress/play_modes.h"
 
@@ -20,6 +21,10 @@ void LevelNumber::start() {
     if (label == nullptr) return;
     const std::int32_t n = number_for(CurrentLevel::mode_no, engine().scene_name());
     label->set_text(n > 0 ? "Level " + std::to_string(n) : std::string());
+}
+
+void register_level_number(Registry& r) {
+    r.add<LevelNumber>("LevelNumber");
 }
 
 }  // namespace brimwell

@@ -21,4 +21,8 @@ class LevelNumber : public Component {
     void start() override;
 };
 
+class Registry;
+
+void register_level_number(Registry& registry);
+
 }  // namespace brimwell

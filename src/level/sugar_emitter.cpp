@@ -7,6 +7,7 @@
 #include "level/pipe_opening.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderers.h"
 #include "progress/current_level.h"
@@ -122,6 +123,23 @@ void edit_dynamic_particle::MovementAnimation() {
     const Vec2 v = body->velocity();
     current_image->transform().set_local_scale(
         {1 + std::fabs(v.x) / 30, 1, 1 + std::fabs(v.y) / 30});
+}
+
+void register_sugar_emitter(Registry& r) {
+    r.add<edit_particle_generator>("edit_particle_generator")
+        .field("wait_", &edit_particle_generator::wait_)
+        .field("SPAWN_INTERVAL", &edit_particle_generator::SPAWN_INTERVAL)
+        .field("PARTICLE_LIFETIME", &edit_particle_generator::PARTICLE_LIFETIME)
+        .field("particleForce", &edit_particle_generator::particleForce)
+        .field("particlesParent", &edit_particle_generator::particlesParent)
+        .op("ok_btn", &edit_particle_generator::ok_btn);
+
+    r.add<edit_dynamic_particle>("edit_dynamic_particle")
+        .field("current_image", &edit_dynamic_particle::current_image)
+        .field("particleLifeTime", &edit_dynamic_particle::particleLifeTime)
+        .field("startTime", &edit_dynamic_particle::startTime)
+        .field("m_color", &edit_dynamic_particle::m_color)
+        .field("m_dead", &edit_dynamic_particle::m_dead);
 }
 
 }  // namespace brimwell

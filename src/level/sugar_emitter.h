@@ -65,4 +65,7 @@ class edit_dynamic_particle : public Component {
     void on_collision_enter(const Collision& contact) override;
 };
 
+// The first emitter and its grains.
+void register_sugar_emitter(Registry& registry);
+
 }  // namespace brimwell

@@ -28,4 +28,10 @@ void raise_current_level();
 // chosen and moves no level.
 void choose_level(std::int32_t mode, std::int32_t n);
 
+class Registry;
+
+// Makes these values known by their class-wide names: "home.mode_no" and each mode's current
+// level ("level.level_" .. "level3.level3_").
+void register_current_level(Registry& registry);
+
 }  // namespace brimwell

@@ -5,6 +5,7 @@
 #include "ads/ad_engine.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/host/host_bridge.h"
 #include "platform/host/store_page.h"
 #include "platform/log/log.h"
@@ -177,6 +178,26 @@ void quillmark_engine::sync_prompt_root() {
     };
     const bool wanted = shown(privacy_policy_prompt) || shown(Panel_exitPrompt);
     if (root->active_self() != wanted) root->set_active(wanted);
+}
+
+void register_quillmark_engine(Registry& registry) {
+    registry.add<quillmark_engine>("quillmark_engine")
+        .field("is_login", &quillmark_engine::is_login)
+        .field("privacy_policy_prompt", &quillmark_engine::privacy_policy_prompt)
+        .field("Panel_exitPrompt", &quillmark_engine::Panel_exitPrompt)
+        .field("rate_us_Feedback_prompt", &quillmark_engine::rate_us_Feedback_prompt)
+        .field("Panel_rate_us", &quillmark_engine::Panel_rate_us)
+        .field("starGiven", &quillmark_engine::starGiven)
+        .op("accept_privacy", &quillmark_engine::accept_privacy)
+        .op("exit_yesbtn", &quillmark_engine::exit_yesbtn)
+        .op("exit_noBtn", &quillmark_engine::exit_noBtn)
+        .op("openrateUs_prompt", &quillmark_engine::openrateUs_prompt)
+        .op("rateUsStarsTap", &quillmark_engine::rateUsStarsTap)
+        .op("rate_Yes_btn", &quillmark_engine::rate_Yes_btn)
+        .op("rate_No_btn", &quillmark_engine::rate_No_btn)
+        .op("feedBack_close", &quillmark_engine::feedBack_close);
+    registry.value("quillmark_engine.is_show_prompt", &quillmark_engine::is_show_prompt);
+    registry.value("quillmark_engine.is_active_menu", &quillmark_engine::is_active_menu);
 }
 
 }  // namespace brimwell

@@ -74,4 +74,8 @@ class quillmark_engine : public Component {
     static inline Handle<quillmark_engine> running_;
 };
 
+class Registry;
+
+void register_quillmark_engine(Registry& registry);
+
 }  // namespace brimwell

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/log/log.h"
 #include "platform/net/smtp_client.h"
 #include "platform/settings/settings.h"
@@ -60,6 +61,13 @@ void rateUs_feedBack::finish_send() {
     if (sent_in_showing_ != showing_) return;
     if (GameObject* panel = rate_us_prompt_new.get()) panel->set_active(false);
     game_object().set_active(false);
+}
+
+void register_rate_us_feedback(Registry& registry) {
+    registry.add<rateUs_feedBack>("rateUs_feedBack")
+        .field("rate_us_prompt_new", &rateUs_feedBack::rate_us_prompt_new)
+        .op("SendEmail", &rateUs_feedBack::SendEmail);
+    registry.value("rateUs_feedBack.FeedBack", &rateUs_feedBack::FeedBack);
 }
 
 }  // namespace brimwell

@@ -53,4 +53,8 @@ class rateUs_feedBack : public Component {
     int sent_in_showing_ = 0;  // the showing the running send began in
 };
 
+class Registry;
+
+void register_rate_us_feedback(Registry& registry);
+
 }  // namespace brimwell

@@ -10,6 +10,7 @@
 #include "ads/ad_engine.h"
 #include "ads/ad_loading.h"
 #include "ads/loading_ad.h"
+#include "ads/register.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/ad_engine.h"
+#include "ads/register.h"
 #include "platform/engine/registry.h"
 
 namespace brimwell {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "ads/ad_engine.h"
+#include "ads/register.h"
 #include "menu/home.h"
 #include "menu/level_select.h"
 #include "menu/register.h"

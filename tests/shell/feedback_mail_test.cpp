@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "ads/ad_engine.h"
+#include "ads/register.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/services.h"

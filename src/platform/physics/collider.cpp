@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/shape_builder.h"
 
@@ -121,6 +122,40 @@ void PolygonCollider2D::build(const Frame2& to_body, ShapeSet& out) const {
         outline.push_back(to_body.apply({points_[i], points_[i + 1]}));
     }
     physics_detail::add_outline(outline, out);
+}
+
+namespace {
+
+// The settings every collider shares, handed in by the registering function (they are private).
+struct ColliderFields {
+    bool Collider2D::*is_trigger;
+    float Collider2D::*friction;
+    float Collider2D::*bounciness;
+};
+
+template <class C>
+void collider_fields(TypeBuilder<C>& type, const ColliderFields& f) {
+    type.template field<bool>("is_trigger", f.is_trigger)
+        .template field<float>("friction", f.friction)
+        .template field<float>("bounciness", f.bounciness);
+}
+
+}  // namespace
+
+void register_colliders(Registry& registry) {
+    const ColliderFields shared{&Collider2D::is_trigger_, &Collider2D::friction_,
+                                &Collider2D::bounciness_};
+    auto circle = registry.add<CircleCollider2D>("CircleCollider2D");
+    collider_fields(circle, shared);
+    circle.field("radius", &CircleCollider2D::radius_).field("offset", &CircleCollider2D::offset_);
+
+    auto box = registry.add<BoxCollider2D>("BoxCollider2D");
+    collider_fields(box, shared);
+    box.field("size", &BoxCollider2D::size_).field("offset", &BoxCollider2D::offset_);
+
+    auto polygon = registry.add<PolygonCollider2D>("PolygonCollider2D");
+    collider_fields(polygon, shared);
+    polygon.field("points", &PolygonCollider2D::points_);
 }
 
 }  // namespace brimwell

@@ -61,7 +61,7 @@ class Collider2D : public Component {
   private:
     friend class PhysicsWorld;
     friend class physics_detail::ContactBook;
-    friend void register_physics_components(Registry&);
+    friend void register_colliders(Registry&);
 
     // The collider's shapes, with its object's local plane mapped into its body's frame.
     virtual void build(const physics_detail::Frame2& to_body,
@@ -98,7 +98,7 @@ class CircleCollider2D : public Collider2D {
     void set_offset(Vec2 offset);
 
   private:
-    friend void register_physics_components(Registry&);
+    friend void register_colliders(Registry&);
     void build(const physics_detail::Frame2& to_body, physics_detail::ShapeSet& out) const override;
     float radius_ = 0.5f;
     Vec2 offset_;
@@ -113,7 +113,7 @@ class BoxCollider2D : public Collider2D {
     void set_offset(Vec2 offset);
 
   private:
-    friend void register_physics_components(Registry&);
+    friend void register_colliders(Registry&);
     void build(const physics_detail::Frame2& to_body, physics_detail::ShapeSet& out) const override;
     Vec2 size_{1, 1};
     Vec2 offset_;
@@ -130,9 +130,12 @@ class PolygonCollider2D : public Collider2D {
     void set_path(const std::vector<Vec2>& corners);
 
   private:
-    friend void register_physics_components(Registry&);
+    friend void register_colliders(Registry&);
     void build(const physics_detail::Frame2& to_body, physics_detail::ShapeSet& out) const override;
     std::vector<float> points_;  // x0, y0, x1, y1, ...
 };
+
+// Registers the three colliders, with the settings they share.
+void register_colliders(Registry& registry);
 
 }  // namespace brimwell

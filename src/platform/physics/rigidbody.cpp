@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
 #include "platform/physics/physics_world.h"
 
 namespace brimwell {
@@ -98,6 +99,17 @@ void Rigidbody2D::add_impulse(Vec2 impulse) {
 
 bool Rigidbody2D::is_awake() const {
     return body_ != nullptr && body_->IsAwake();
+}
+
+void register_rigidbody(Registry& registry) {
+    registry.add<Rigidbody2D>("Rigidbody2D")
+        .enum_field("body_type", &Rigidbody2D::body_type_, {"dynamic", "kinematic", "static"})
+        .field("gravity_scale", &Rigidbody2D::gravity_scale_)
+        .field("mass", &Rigidbody2D::mass_)
+        .field("linear_drag", &Rigidbody2D::linear_drag_)
+        .field("angular_drag", &Rigidbody2D::angular_drag_)
+        .field("fixed_rotation", &Rigidbody2D::fixed_rotation_)
+        .field("bullet", &Rigidbody2D::bullet_);
 }
 
 }  // namespace brimwell

@@ -75,7 +75,7 @@ class Rigidbody2D : public Component {
 
   private:
     friend class PhysicsWorld;
-    friend void register_physics_components(Registry&);
+    friend void register_rigidbody(Registry&);
 
     // Settings, as the data files name them.
     BodyType body_type_ = BodyType::Dynamic;
@@ -100,5 +100,7 @@ class Rigidbody2D : public Component {
     Vec2 velocity_;
     float angular_velocity_ = 0;
 };
+
+void register_rigidbody(Registry& registry);
 
 }  // namespace brimwell

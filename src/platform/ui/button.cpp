@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/scene_data.h"
 #include "platform/log/log.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/widget.h"
@@ -91,6 +92,25 @@ Vec2 UiButton::hit_size() const {
 DrawKey UiButton::draw_key() const {
     if (const auto* sprite = game_object().get_component<UiSprite>()) return sprite->draw_key();
     return ui_draw_key(game_object(), 0);
+}
+
+void register_ui_button(Registry& registry) {
+    registry.add<UiButton>("UiButton")
+        .field("normal_sprite", &UiButton::normal_sprite)
+        .field("size", &UiButton::size)
+        .accessor<std::string>(
+            "on_click", [](const UiButton& b) { return b.on_click; },
+            [](UiButton& b, const std::string& text) {
+                const std::string problem = UiButton::binding_problem(b.engine().registry(), text);
+                if (!problem.empty()) {
+                    throw DataError("object \"" + b.game_object().name() +
+                                    "\": UiButton.on_click \"" + text + "\": " + problem);
+                }
+                b.on_click = text;
+            })
+        .accessor<Handle<GameObject>>(
+            "target", [](const UiButton& b) { return handle_of(b.target()); },
+            [](UiButton& b, const Handle<GameObject>& h) { b.set_target(h.get()); });
 }
 
 }  // namespace brimwell

@@ -75,4 +75,6 @@ class UiButton : public Component {
     bool pressed_ = false;
 };
 
+void register_ui_button(Registry& registry);
+
 }  // namespace brimwell

@@ -25,4 +25,8 @@ class UiLabel : public UiWidget {
     std::string text_;
 };
 
+class Registry;
+
+void register_ui_label(Registry& registry);
+
 }  // namespace brimwell

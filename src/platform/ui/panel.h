@@ -19,4 +19,8 @@ class UiPanel : public Component {
     float alpha = 1;
 };
 
+class Registry;
+
+void register_ui_panel(Registry& registry);
+
 }  // namespace brimwell

@@ -1,6 +1,8 @@
 #include "platform/ui/progress_bar.h"
 
+#include "platform/engine/registry.h"
 #include "platform/engine/transform.h"
+#include "platform/ui/color_field.h"
 
 namespace brimwell {
 
@@ -34,6 +36,21 @@ void UiProgressBar::draw(Canvas& canvas) {
     Placement fill_at = at;
     fill_at.position = at.apply({(fill - size.x) * 0.5f, 0, 0});
     canvas.sprite(fill_sprite, fill_at, {fill, size.y}, times(tint, clamp_color(fill_color)));
+}
+
+void register_ui_progress_bar(Registry& registry) {
+    auto bar = registry.add<UiProgressBar>("UiProgressBar");
+    bar.accessor<float>(
+           "value", [](const UiProgressBar& b) { return b.value(); },
+           [](UiProgressBar& b, float v) { b.set_value(v); })
+        .field("width", &UiProgressBar::width)
+        .field("height", &UiProgressBar::height)
+        .field("back_sprite", &UiProgressBar::back_sprite)
+        .field("fill_sprite", &UiProgressBar::fill_sprite)
+        .field("back_color", &UiProgressBar::back_color)
+        .field("fill_color", &UiProgressBar::fill_color);
+    color_field(bar);
+    bar.field<std::int32_t>("depth", &UiProgressBar::depth);
 }
 
 }  // namespace brimwell

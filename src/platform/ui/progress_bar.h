@@ -46,4 +46,8 @@ class UiProgressBar : public UiWidget {
     Vec2 seen_size_;
 };
 
+class Registry;
+
+void register_ui_progress_bar(Registry& registry);
+
 }  // namespace brimwell

@@ -1,5 +1,6 @@
 #include "platform/ui/root.h"
 
+#include "platform/engine/registry.h"
 #include "platform/engine/transform.h"
 
 namespace brimwell {
@@ -11,6 +12,10 @@ float UiRoot::scale() const {
 void UiRoot::apply() {
     const float s = scale();
     if (transform().local_scale() != Vec3{s, s, s}) transform().set_local_scale({s, s, s});
+}
+
+void register_ui_root(Registry& registry) {
+    registry.add<UiRoot>("UiRoot").field("manual_height", &UiRoot::manual_height);
 }
 
 }  // namespace brimwell

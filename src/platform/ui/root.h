@@ -26,4 +26,8 @@ class UiRoot : public Component {
     void update() override { apply(); }
 };
 
+class Registry;
+
+void register_ui_root(Registry& registry);
+
 }  // namespace brimwell

@@ -1,8 +1,10 @@
 #include "platform/ui/sprite.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/button.h"
+#include "platform/ui/color_field.h"
 
 namespace brimwell {
 
@@ -34,6 +36,15 @@ void UiSprite::draw(Canvas& canvas) {
         tint.b *= UiButton::kPressedShade;
     }
     canvas.sprite(name, transform().world(), size, tint);
+}
+
+void register_ui_sprite(Registry& registry) {
+    auto sprite = registry.add<UiSprite>("UiSprite");
+    sprite.field("sprite_name", &UiSprite::sprite_name)
+        .field("width", &UiSprite::width)
+        .field("height", &UiSprite::height);
+    color_field(sprite);
+    sprite.field<std::int32_t>("depth", &UiSprite::depth);
 }
 
 }  // namespace brimwell

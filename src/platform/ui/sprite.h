@@ -35,4 +35,8 @@ class UiSprite : public UiWidget {
     Vec2 seen_size_;
 };
 
+class Registry;
+
+void register_ui_sprite(Registry& registry);
+
 }  // namespace brimwell

@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/engine/transform.h"
 
 namespace brimwell {
@@ -195,6 +196,15 @@ void UiTextBox::draw(Canvas& canvas) {
         at.position = world.apply({x, y + line_height, 0});
         canvas.text("|", at, height, color, TextAlign::Left);
     }
+}
+
+void register_ui_text_box(Registry& registry) {
+    registry.add<UiTextBox>("UiTextBox")
+        .field<UiLabel>("label", &UiTextBox::label, "UiLabel")
+        .field("size", &UiTextBox::size)
+        .field("max_length", &UiTextBox::max_length)
+        .field<std::int32_t>("depth", &UiTextBox::depth)
+        .op("focus", &UiTextBox::focus);
 }
 
 }  // namespace brimwell

@@ -71,4 +71,8 @@ class UiTextBox : public UiWidget {
     std::string placeholder_;
 };
 
+class Registry;
+
+void register_ui_text_box(Registry& registry);
+
 }  // namespace brimwell
