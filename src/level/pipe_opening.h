@@ -5,8 +5,6 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/handle.h"
-#include "platform/engine/routine.h"
-#include "platform/render/animation.h"
 
 namespace brimwell {
 
@@ -18,15 +16,6 @@ inline void find_pipe_objects(Engine& engine, Handle<GameObject>& pipe,
                               Handle<GameObject>& tutorial_panel) {
     pipe = engine.find_handle("pipe");
     tutorial_panel = engine.find_handle("tutorial-Panel");
-}
-
-// The body of an emitter's "play_anim": a frame, the pipe's "cup_fall", then the emitter's
-// own "wait_sugar_fall". A scene without a pipe ends the sequence there.
-template <class Emitter>
-Routine play_pipe_opening(Emitter& emitter) {
-    co_await next_frame();
-    emitter.pipe->template require<Animation>().play("cup_fall");
-    emitter.start_routine("wait_sugar_fall", emitter.wait_sugar_fall());
 }
 
 }  // namespace brimwell

@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/animation.h"
 #include "platform/render/renderers.h"
 #include "progress/current_level.h"
 
@@ -55,7 +56,11 @@ void edit_particle_generator::ok_btn() {
 }
 
 Routine edit_particle_generator::play_anim() {
-    return play_pipe_opening(*this);
+    // A frame, the pipe's "cup_fall", then the wait before the first grain. (Written in each
+    // emitter: clang's coverage build fails on a shared coroutine for it.)
+    co_await next_frame();
+    pipe->require<Animation>().play("cup_fall");
+    start_routine("wait_sugar_fall", wait_sugar_fall());
 }
 
 Routine edit_particle_generator::wait_sugar_fall() {

@@ -7,6 +7,7 @@
 #include "level/pipe_opening.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/render/animation.h"
 #include "platform/render/renderers.h"
 #include "progress/current_level.h"
 
@@ -38,7 +39,11 @@ void SugarMaker::ok_btn() {
 }
 
 Routine SugarMaker::play_anim() {
-    return play_pipe_opening(*this);
+    // A frame, the pipe's "cup_fall", then the wait before the first grain. (Written in each
+    // emitter: clang's coverage build fails on a shared coroutine for it.)
+    co_await next_frame();
+    pipe->require<Animation>().play("cup_fall");
+    start_routine("wait_sugar_fall", wait_sugar_fall());
 }
 
 Routine SugarMaker::wait_sugar_fall() {
