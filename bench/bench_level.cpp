@@ -4,7 +4,8 @@
 // before that frame and times the frames around it, while the grains pour, roll and fill the
 // cups. Two forms: without drawing (the engine's whole frame beside Box2D's own step, timed by
 // Box2D, in the same run: `box2d_ms` and `engine_over_box2d`, and the median frame over the
-// median step, `median_over_box2d`), and drawn off-screen at 1280 x 720.
+// median step, `median_over_box2d`), and drawn off-screen at 1280 x 720 (with the pictures
+// the timed frames had to make, `pictures_made`).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "platform/engine/registry.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/render_system.h"
 
 namespace brimwell {
 namespace {
@@ -150,7 +152,8 @@ void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
         PhysicsWorld* physics = engine.system<PhysicsWorld>();
         const double box2d_before = physics->box2d_ms();
         double frames_ms = 0;
-        int most_bodies = 0;
+        int most_bodies = 0, pictures_made = 0;
+        const RenderSystem* render = engine.system<RenderSystem>();
         std::vector<double> each, each_box2d;
         each.reserve(kTimedFrames);
         each_box2d.reserve(kTimedFrames);
@@ -165,6 +168,7 @@ void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
             each.push_back(ms);
             each_box2d.push_back(physics->box2d_ms() - box2d_then);
             most_bodies = std::max(most_bodies, physics->body_count());
+            if (draw && render != nullptr) pictures_made += render->last_frame().pictures_made;
         }
         // The typical frame beside the typical step: the frames around the busiest moment
         // include the win, whose save waits for the disk, which a sum counts in full.
@@ -180,6 +184,8 @@ void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
         state.counters["bodies"] = most_bodies;
         state.counters["grains"] = live_grains(engine);
         state.counters["box2d_ms"] = box2d;
+        // Pictures the timed frames drew for the first time (a one-off cost in a frame).
+        if (draw) state.counters["pictures_made"] = pictures_made;
         if (!draw && box2d > 0) {
             state.counters["engine_over_box2d"] = frames_ms / state.iterations() / box2d;
             const double typical_box2d = each_box2d[each_box2d.size() / 2];

@@ -72,6 +72,7 @@ Atlas::Page* Atlas::new_page(int min_w, int min_h) {
 }
 
 std::optional<AtlasRegion> Atlas::add(const Raster& raster, int border) {
+    ++added_;
     const int w = raster.width, h = raster.height;
     int x = 0, y = 0;
     Page* page = nullptr;

@@ -38,6 +38,8 @@ class Atlas {
     // A region of plain white, for drawing solid shapes from the same texture.
     AtlasRegion white() const { return white_; }
     int page_count() const { return static_cast<int>(pages_.size()); }
+    // How many pictures were added so far (each a picture drawn for the atlas).
+    std::size_t added() const { return added_; }
 
   private:
     struct Shelf {
@@ -57,6 +59,7 @@ class Atlas {
     bool born_clear_ = false;  // new textures start transparent without a clear of our own
     std::vector<std::unique_ptr<Raster>> kept_;
     int max_size_ = 2048;
+    std::size_t added_ = 0;
     std::vector<Page> pages_;
     AtlasRegion white_;
 };

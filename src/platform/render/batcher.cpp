@@ -115,7 +115,7 @@ PixelTarget pixels_of(SDL_Surface* s, const SDL_FRect& clip) {
 }  // namespace
 
 bool Batcher::turned(const AtlasRegion& region, const SDL_FPoint (&c)[4], const SDL_FPoint (&uv)[4],
-                     SDL_Color color) {
+                     SDL_Color color, bool draw) {
     const Raster* raster = region.raster;
     if (raster == nullptr || surface_ == nullptr || region.width > TurnedPictures::kLargest ||
         region.height > TurnedPictures::kLargest || region.width <= 0 || region.height <= 0) {
@@ -142,7 +142,9 @@ bool Batcher::turned(const AtlasRegion& region, const SDL_FPoint (&c)[4], const 
                              raster->width, region.width, region.height};
     const TurnedPicture* made = turned_.get(source, TurnedPictures::turn_of(std::atan2(ey, ex)),
                                             {color.r, color.g, color.b, color.a});
-    if (made == nullptr || !settle()) return false;
+    if (made == nullptr) return false;
+    if (!draw) return true;
+    if (!settle()) return false;
     clear_now();
     blend_turned(pixels_of(surface_, clip_), (c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f,
                  *made);
@@ -151,8 +153,18 @@ bool Batcher::turned(const AtlasRegion& region, const SDL_FPoint (&c)[4], const 
 
 void Batcher::picture(const AtlasRegion& region, const SDL_FPoint (&c)[4],
                       const SDL_FPoint (&uv)[4], SDL_Color color) {
+    show(region, c, uv, color, true);
+}
+
+void Batcher::prepare(const AtlasRegion& region, const SDL_FPoint (&c)[4],
+                      const SDL_FPoint (&uv)[4], SDL_Color color) {
+    show(region, c, uv, color, false);
+}
+
+void Batcher::show(const AtlasRegion& region, const SDL_FPoint (&c)[4], const SDL_FPoint (&uv)[4],
+                   SDL_Color color, bool draw) {
     if (color.a == 0) return;
-    if (turned(region, c, uv, color)) return;
+    if (turned(region, c, uv, color, draw)) return;
     constexpr float kUpright = 0.01f;
     const bool upright =
         std::fabs(c[0].y - c[1].y) < kUpright && std::fabs(c[2].y - c[3].y) < kUpright &&
@@ -161,7 +173,7 @@ void Batcher::picture(const AtlasRegion& region, const SDL_FPoint (&c)[4],
     const Raster* raster = region.raster;
     if (!upright || raster == nullptr || surface_ == nullptr || region.u1 <= region.u0 ||
         region.v1 <= region.v0) {
-        quad(region.texture, c, uv, color);
+        if (draw) quad(region.texture, c, uv, color);
         return;
     }
     // The quad's texture coordinates in the picture's own pixels.
@@ -174,14 +186,15 @@ void Batcher::picture(const AtlasRegion& region, const SDL_FPoint (&c)[4],
     const PixelRect from{sx, sy, (uv[1].x - uv[0].x) * kx, (uv[3].y - uv[0].y) * ky};
     const Rgba8 tint{color.r, color.g, color.b, color.a};
     // SDL copies a picture at its own size quickly, and in one call with its neighbours.
-    if (unscaled(from, to) || !settle()) {
-        quad(region.texture, c, uv, color);
+    if (unscaled(from, to) || (draw && !settle())) {
+        if (draw) quad(region.texture, c, uv, color);
         return;
     }
     const PixelTarget target = pixels_of(surface_, clip_);
     if (to.w * to.h >= ScaledPictures::kKeepFrom) {
         PixelSpan span;
-        if (const PreparedPicture* made = scaled_.prepared(source, from, to, tint, span)) {
+        if (const PreparedPicture* made = scaled_.prepared(source, from, to, tint, span, !draw)) {
+            if (!draw) return;
             // An opaque picture over the whole viewport (a backdrop) hides its clear.
             if (made->opaque && span.x0 <= target.x0 && span.y0 <= target.y0 &&
                 span.x1 >= target.x1 && span.y1 >= target.y1) {
@@ -200,6 +213,7 @@ void Batcher::picture(const AtlasRegion& region, const SDL_FPoint (&c)[4],
             return;
         }
     }
+    if (!draw) return;
     clear_now();
     blend_picture(target, to, source, from, tint);
 }

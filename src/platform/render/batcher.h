@@ -42,6 +42,11 @@ class Batcher {
     // through temporary surfaces of its size, which for a panel's card costs milliseconds.
     void picture(const AtlasRegion& region, const SDL_FPoint (&corners)[4],
                  const SDL_FPoint (&uv)[4], SDL_Color color);
+    // Makes and keeps what picture() would draw the same picture from (its tinted, turned or
+    // scaled copy), drawing nothing: done ahead, so that its first frame costs no more than
+    // the next.
+    void prepare(const AtlasRegion& region, const SDL_FPoint (&corners)[4],
+                 const SDL_FPoint (&uv)[4], SDL_Color color);
     // A rectangle of one colour, blended over what is drawn (in a software renderer a fill
     // costs a fraction of a scaled, tinted picture).
     void fill(const SDL_FRect& rect, SDL_Color color);
@@ -73,6 +78,16 @@ class Batcher {
         flush();
     }
 
+    // A new frame begins; with `wait_for_steady`, a scaled picture is kept once it holds its
+    // size and place for two frames (see ScaledPictures), else at once.
+    void begin_frame(bool wait_for_steady) {
+        scaled_.set_wait_for_steady(wait_for_steady);
+        scaled_.begin_frame();
+    }
+
+    // How many tinted, turned or scaled copies of pictures were made so far.
+    std::size_t copies_made() const { return scaled_.made() + turned_.made(); }
+
     int calls() const { return calls_; }
     void reset_calls() { calls_ = 0; }
 
@@ -80,8 +95,11 @@ class Batcher {
     void use(SDL_Texture* texture);
     // Draws a small picture at its own size, upright or turned, straight into the off-screen
     // picture from the kept tinted and turned copies; false when it is not such a picture.
+    // With `draw` false it only makes the copy (see prepare()).
     bool turned(const AtlasRegion& region, const SDL_FPoint (&corners)[4],
-                const SDL_FPoint (&uv)[4], SDL_Color color);
+                const SDL_FPoint (&uv)[4], SDL_Color color, bool draw);
+    void show(const AtlasRegion& region, const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4],
+              SDL_Color color, bool draw);
     // Sends what is collected and lets SDL finish drawing, so that the pixels are current.
     bool settle();
     void clear_now();

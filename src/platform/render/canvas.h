@@ -38,6 +38,10 @@ class Canvas {
     virtual Vec2 measure_text(std::string_view text, float height) const = 0;
     // A line through world points, `width` wide in world units (a triangle strip).
     virtual void polyline(const std::vector<Vec3>& points, float width, Color color) = 0;
+    // True while the render system makes a scene's pictures ahead of the frames that show
+    // them (when the scene loads): a drawable hidden now draws all the same, so that a panel
+    // that appears later finds its pictures made. Nothing reaches the picture meanwhile.
+    virtual bool preparing() const { return false; }
 };
 
 }  // namespace brimwell

@@ -56,6 +56,9 @@ void FrameCanvas::sprite(std::string_view name, const Placement& at, Vec2 size, 
                        "\" in the catalogue (expected one of data/sprites.json)");
         return;
     }
+    // Made ahead, a picture hidden now is made for its colour when it shows (its own colour,
+    // whatever fade its panel has now).
+    if (preparing_ && tint.a <= 0) tint.a = 1;
     if (tint.a <= 0) return;
     // The colours that decide play are drawn in their colour-blind-safe look.
     if (!parts_.catalogue->play_colours().empty()) tint = parts_.catalogue->shown(tint);
@@ -65,6 +68,18 @@ void FrameCanvas::sprite(std::string_view name, const Placement& at, Vec2 size, 
     const Vec2 br = view_.to_pixel(at.apply({hw, -hh, 0}));
     const Vec2 bl = view_.to_pixel(at.apply({-hw, -hh, 0}));
     const SDL_FPoint corners[4] = {to_fpoint(tl), to_fpoint(tr), to_fpoint(br), to_fpoint(bl)};
+    if (preparing_) {
+        // Everything the scene holds, on screen now or not (a panel may slide in).
+        if (flat_color(*def) != nullptr) return;
+        const float w = (tr - tl).length(), h = (bl - tl).length();
+        parts_.sprites->prepare(*def, w, h, every_level_);
+        if (const AtlasRegion* r = parts_.sprites->region(*def, w, h, true)) {
+            const SDL_FPoint uv[4] = {
+                {r->u0, r->v0}, {r->u1, r->v0}, {r->u1, r->v1}, {r->u0, r->v1}};
+            parts_.batcher->prepare(*r, corners, uv, to_sdl_color(tint));
+        }
+        return;
+    }
     if (!visible(corners)) return;
     if (const Color* flat = flat_color(*def)) {
         // An upright plain rectangle (a veil, a bar) is filled: no picture to scale.
@@ -98,7 +113,15 @@ void FrameCanvas::text(std::string_view text, const Placement& at, float height,
 
 void FrameCanvas::styled_text(std::string_view text, const Placement& at, float height, Color color,
                               TextAlign align, FontWeight weight) {
+    if (preparing_ && color.a <= 0) color.a = 1;
     if (text.empty() || height <= 0 || color.a <= 0) return;
+    // The figures a label shows change most (coins, levels, a percentage): made ahead with
+    // the text it holds now.
+    std::string ahead;
+    if (preparing_) {
+        ahead = std::string(text) + "0123456789+-%";
+        text = ahead;
+    }
     const Vec2 origin = view_.to_pixel(at.apply({0, 0, 0}));
     const float em = (view_.to_pixel(at.apply({0, height, 0})) - origin).length();
     if (em < 1.0f) return;
@@ -132,9 +155,13 @@ void FrameCanvas::styled_text(std::string_view text, const Placement& at, float 
             q[2] = to_fpoint(view_.to_pixel(at.apply({rx, bottom, 0})));
             q[3] = to_fpoint(view_.to_pixel(at.apply({lx, bottom, 0})));
         }
-        if (!visible(q)) continue;
         const AtlasRegion& r = g.region;
         const SDL_FPoint uv[4] = {{r.u0, r.v0}, {r.u1, r.v0}, {r.u1, r.v1}, {r.u0, r.v1}};
+        if (preparing_) {
+            parts_.batcher->prepare(r, q, uv, c);
+            continue;
+        }
+        if (!visible(q)) continue;
         parts_.batcher->picture(r, q, uv, c);
         ++parts_.stats->glyphs;
     }
@@ -182,7 +209,8 @@ FrameCanvas::KeptLine& FrameCanvas::kept_line(float width, std::uint8_t alpha, f
 }
 
 void FrameCanvas::polyline(const std::vector<Vec3>& points, float width, Color color) {
-    if (points.empty() || width <= 0 || color.a <= 0) return;
+    // A line's shape is kept once it is drawn; there is nothing to make ahead.
+    if (preparing_ || points.empty() || width <= 0 || color.a <= 0) return;
     pixels_.clear();
     for (const Vec3& p : points)
         pixels_.push_back(view_.to_pixel(p));

@@ -55,6 +55,14 @@ class FrameCanvas : public Canvas {
 
     // A new frame begins: lines not drawn in the last one are forgotten.
     void begin_frame();
+    // Makes the pictures of what is drawn from now on, drawing nothing (see
+    // Canvas::preparing()); `every_level` also makes every smaller size of the sprites (for
+    // drawables whose size animates). Off again with `on` false.
+    void set_preparing(bool on, bool every_level = false) {
+        preparing_ = on;
+        every_level_ = on && every_level;
+    }
+    bool preparing() const override { return preparing_; }
 
   private:
     bool visible(const SDL_FPoint (&c)[4]) const;
@@ -79,6 +87,7 @@ class FrameCanvas : public Canvas {
     std::vector<Vec2> pixels_;
     std::vector<KeptLine> lines_;
     std::uint64_t frame_ = 0;
+    bool preparing_ = false, every_level_ = false;
     std::set<std::string, std::less<>> reported_;
 };
 

@@ -8,10 +8,12 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
+#include "platform/render/animation.h"
 #include "platform/render/atlas.h"
 #include "platform/render/batcher.h"
 #include "platform/render/camera_view.h"
@@ -214,6 +216,14 @@ struct RenderSystem::Impl {
     }
 
     void draw_overlay(ViewRect picture);
+    void prepare_scene(Engine& engine);
+    // The new scene's pictures are made before its first frame is drawn, when its scripts
+    // have started and its cameras are fitted to the picture.
+    bool prepare_pending = false;
+    // Whether pictures wait for their sizes to hold before they are made and kept: when
+    // frames follow each other. A picture drawn only for a shot has no frames before it.
+    bool steady_sizes() const { return window != nullptr || config.draw_every_frame; }
+    std::size_t pictures_made() const { return atlas->added() + batcher->copies_made(); }
 
     // Hands the frame to the window: in software, only the parts that changed since the
     // last frame (the window's surface is the picture SDL drew into).
@@ -272,6 +282,7 @@ struct RenderSystem::Impl {
         if (!make_parts()) return;
         if (window != nullptr) batcher->set_surface(window_pixels());
         stats = {};
+        const std::size_t made_before = pictures_made();
         batcher->reset_calls();
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -280,6 +291,8 @@ struct RenderSystem::Impl {
 
         gather(engine);
         canvas->begin_frame();
+        sprites->begin_frame();
+        batcher->begin_frame(steady_sizes());
         const Vec2 size = screen();
         const ViewRect picture = letterbox(size);
         // Off screen, the bars' clear is skipped when the first camera clears the whole
@@ -315,6 +328,7 @@ struct RenderSystem::Impl {
         draw_overlay(picture);
         SDL_RenderSetClipRect(renderer, nullptr);
         stats.geometry_calls = batcher->calls();
+        stats.pictures_made = static_cast<int>(pictures_made() - made_before);
     }
 };
 
@@ -347,6 +361,54 @@ void RenderSystem::Impl::draw_overlay(ViewRect picture) {
     }
 }
 
+namespace {
+// Whether a clip player moves the object (it plays on its object and the objects beneath).
+bool animated(const GameObject& object) {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o->get_component<ClipPlayer>() != nullptr) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void RenderSystem::Impl::prepare_scene(Engine& engine) {
+    if (!steady_sizes() || !make_parts()) return;
+    if (window != nullptr) batcher->set_surface(window_pixels());
+    gather(engine);
+    // Every drawable, shown now or not, through the cameras that will show it.
+    world_items.clear();
+    ui_items.clear();
+    for (Drawable* d : engine.all_components<Drawable>()) {
+        auto* c = dynamic_cast<Component*>(d);
+        if (c == nullptr) continue;
+        (under_ui_root(c->game_object()) ? ui_items : world_items).push_back({d, {}, 0});
+    }
+    const ViewRect picture = letterbox(screen());
+    for (Camera* cam : cameras) {
+        const CameraView view = camera_view(*cam, picture);
+        const SDL_Rect clip = round_rect(view.rect);
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        canvas->set_view(view);
+        for (const Item& item : cam->ui ? ui_items : world_items) {
+            const auto* c = dynamic_cast<Component*>(item.drawable);
+            canvas->set_preparing(true, animated(c->game_object()));
+            try {
+                item.drawable->draw(*canvas);
+            } catch (const std::exception& e) {
+                if (reported.insert(e.what()).second)
+                    log::write(std::string("Error drawing: ") + e.what());
+            }
+        }
+    }
+    canvas->set_preparing(false);
+    world_items.clear();
+    ui_items.clear();
+}
+
+void RenderSystem::scene_loaded(Engine&) {
+    impl_->prepare_pending = true;
+}
+
 RenderSystem::RenderSystem(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 RenderSystem::~RenderSystem() = default;
 
@@ -360,6 +422,7 @@ bool RenderSystem::Impl::make_parts() {
     const bool soft = surface != nullptr || partial_present;
     atlas = std::make_unique<Atlas>(renderer, soft);
     sprites = std::make_unique<SpriteTextures>(*atlas, *fonts, soft);
+    sprites->set_wait_for_steady(steady_sizes());
     glyphs = std::make_unique<GlyphCache>(*atlas, *fonts);
     batcher = std::make_unique<Batcher>(renderer, surface);
     CanvasParts parts;
@@ -405,6 +468,7 @@ std::unique_ptr<RenderSystem> RenderSystem::create(const RenderConfig& config) {
 void RenderSystem::render(Engine& engine) {
     impl_->last_engine = &engine;
     if (impl_->window == nullptr && !impl_->config.draw_every_frame) return;
+    if (std::exchange(impl_->prepare_pending, false)) impl_->prepare_scene(engine);
     impl_->draw_frame(engine);
     if (impl_->window != nullptr) {
         const Uint64 before = SDL_GetPerformanceCounter();

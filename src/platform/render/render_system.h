@@ -59,6 +59,10 @@ struct FrameStats {
     int sprites = 0;         // sprites sent (after culling)
     int glyphs = 0;
     int line_triangles = 0;
+    // Pictures drawn for the atlas, and copies of pictures made (tinted, turned or scaled),
+    // while drawing this frame: none once a scene's pictures are made, unless something new
+    // shows (those of a scene's load are made before its first frame, and not counted).
+    int pictures_made = 0;
     double present_seconds = 0;  // how long handing the frame to the window took (vsync waits)
 };
 
@@ -75,6 +79,11 @@ class RenderSystem : public EngineSystem {
     // Draws and (in a window) presents the frame. Cost: one pass over the live components,
     // a sort of the drawables, and about one geometry call per camera and texture page.
     void render(Engine& engine) override;
+    // Makes the pictures of the new scene ahead, before its first frame is drawn, its hidden
+    // panels' too (a level's complete panel, its stars at every size they pop in through),
+    // so that no later frame pays for drawing a picture the first time. Nothing when the
+    // picture is drawn only for shots.
+    void scene_loaded(Engine& engine) override;
 
     // Writes the current picture as a PNG; false, with a log line, when it cannot.
     bool save_png(const std::filesystem::path& file);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/soft_raster.h"
@@ -22,21 +23,32 @@ class ScaledPictures {
     // Pictures of at least this many pixels are kept; smaller ones cost little to scale.
     static constexpr int kKeepFrom = 4096;
     // At most this many pictures and pixels in all; the least recently drawn go first.
-    static constexpr std::size_t kMaxPictures = 48;
+    static constexpr std::size_t kMaxPictures = 256;
     static constexpr std::size_t kMaxPixels = std::size_t{6} << 20;
 
     // The part `from` of `source` scaled onto `to`, as scale_picture() makes it for the
     // pixels `span` (which becomes covered_pixels(to)), kept or made now. Null when the
-    // picture is too large to keep (more than a quarter of kMaxPixels). Valid until the next
-    // call.
+    // picture is too large to keep (more than a quarter of kMaxPixels), or while it waits
+    // to hold still (see set_wait_for_steady()). Valid until the next call. `ahead`: made
+    // and kept now, before the frames that draw it.
     const std::vector<std::uint32_t>* get(const PixelSource& source, const PixelRect& from,
-                                          const PixelRect& to, PixelSpan& span);
+                                          const PixelRect& to, PixelSpan& span, bool ahead = false);
     // The same picture tinted by `tint` and premultiplied, ready for
     // soft::blend_premultiplied_row(); kept apart from the untinted one.
     const PreparedPicture* prepared(const PixelSource& source, const PixelRect& from,
-                                    const PixelRect& to, Rgba8 tint, PixelSpan& span);
+                                    const PixelRect& to, Rgba8 tint, PixelSpan& span,
+                                    bool ahead = false);
+
+    // With `on`, a picture is kept once it is asked for at the same size and place on two
+    // frames running (begin_frame() says when one begins), or ahead; a picture whose size
+    // animates is scaled each frame instead of pushing the kept ones out. Off by default:
+    // kept at once.
+    void set_wait_for_steady(bool on) { wait_for_steady_ = on; }
+    void begin_frame();
 
     std::size_t size() const { return kept_.size(); }
+    // How many pictures were made and kept so far.
+    std::size_t made() const { return made_; }
 
   private:
     struct Key {
@@ -46,16 +58,23 @@ class ScaledPictures {
         std::uint32_t tint;  // 0: straight alpha, untinted
         bool operator==(const Key& o) const;
     };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
     struct Kept {
-        Key key;
         PreparedPicture picture;
         std::uint64_t used;
     };
     Kept* find(const PixelSource& source, const PixelRect& from, const PixelRect& to,
-               std::uint32_t tint, PixelSpan& span, bool& fresh);
-    std::vector<Kept> kept_;
+               std::uint32_t tint, PixelSpan& span, bool ahead, bool& fresh);
+    std::unordered_map<Key, Kept, KeyHash> kept_;
     std::size_t total_ = 0;
     std::uint64_t clock_ = 0;
+    bool wait_for_steady_ = false;
+    // Pictures asked for and not kept yet: the frame each was last asked for in.
+    std::unordered_map<Key, std::uint64_t, KeyHash> asked_;
+    std::uint64_t frame_ = 0;
+    std::size_t made_ = 0;
 };
 
 }  // namespace brimwell

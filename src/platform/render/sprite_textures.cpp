@@ -7,7 +7,25 @@
 
 namespace brimwell {
 
-const AtlasRegion* SpriteTextures::exact(const SpriteDef& sprite, float screen_w, float screen_h) {
+void SpriteTextures::begin_frame() {
+    ++frame_;
+    // Sizes not asked for in the last frame have passed.
+    std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
+}
+
+bool SpriteTextures::steady(const SpriteDef& sprite, int w, int h) {
+    const auto [it, fresh] = asked_.try_emplace({&sprite, w, h}, frame_);
+    if (fresh) return false;
+    if (it->second + 1 == frame_) {
+        asked_.erase(it);
+        return true;
+    }
+    it->second = frame_;
+    return false;
+}
+
+const AtlasRegion* SpriteTextures::exact(const SpriteDef& sprite, float screen_w, float screen_h,
+                                         bool ahead) {
     // A renderer copies a picture unscaled when its whole-pixel size (the size truncated, as
     // SDL takes it) is the picture's own.
     const int w = static_cast<int>(screen_w), h = static_cast<int>(screen_h);
@@ -19,16 +37,17 @@ const AtlasRegion* SpriteTextures::exact(const SpriteDef& sprite, float screen_w
     int rw = 0, rh = 0;
     sprite_pixel_size(sprite, ppu, rw, rh);
     if (rw != w || rh != h) return nullptr;  // its shape does not fit the whole pixels
+    // A sprite's first size is made at once (a grain, an icon); once it shows at another
+    // size, or is known to animate, a new size waits to hold.
+    const bool resizes = !sizes.empty() || animated_.contains(&sprite);
+    if (!ahead && wait_for_steady_ && resizes && !steady(sprite, w, h)) return nullptr;
     constexpr int border = 2;
     auto made = atlas_.add(rasterize_sprite(sprite, ppu, &fonts_, border), border);
     if (!made) return nullptr;
     return &sizes.emplace(std::pair{w, h}, *made).first->second;
 }
 
-const AtlasRegion* SpriteTextures::region(const SpriteDef& sprite, float screen_w, float screen_h) {
-    if (exact_small_ && screen_w <= kExactUpTo && screen_h <= kExactUpTo) {
-        if (const AtlasRegion* r = exact(sprite, screen_w, screen_h)) return r;
-    }
+int SpriteTextures::level_for(const SpriteDef& sprite, float screen_w, float screen_h) const {
     const float full_w = sprite.size.x * sprite.ppu, full_h = sprite.size.y * sprite.ppu;
     // The smallest level still at least as large as the screen size (within a little).
     int level = 0;
@@ -38,6 +57,10 @@ const AtlasRegion* SpriteTextures::region(const SpriteDef& sprite, float screen_
         if (w < 4 || h < 4 || w < screen_w * 0.95f || h < screen_h * 0.95f) break;
         ++level;
     }
+    return level;
+}
+
+const AtlasRegion* SpriteTextures::level(const SpriteDef& sprite, int level) {
     Levels& levels = made_[&sprite];
     if (!levels[level]) {
         constexpr int border = 2;
@@ -47,6 +70,26 @@ const AtlasRegion* SpriteTextures::region(const SpriteDef& sprite, float screen_
         if (!levels[level]) return nullptr;
     }
     return &*levels[level];
+}
+
+const AtlasRegion* SpriteTextures::region(const SpriteDef& sprite, float screen_w, float screen_h,
+                                          bool ahead) {
+    if (exact_small_ && screen_w <= kExactUpTo && screen_h <= kExactUpTo) {
+        if (const AtlasRegion* r = exact(sprite, screen_w, screen_h, ahead)) return r;
+    }
+    return level(sprite, level_for(sprite, screen_w, screen_h));
+}
+
+void SpriteTextures::prepare(const SpriteDef& sprite, float screen_w, float screen_h,
+                             bool every_level) {
+    region(sprite, screen_w, screen_h, true);
+    if (!every_level) return;
+    animated_.insert(&sprite);
+    // Down to the smallest level a size can ask for (the loop of level_for() stops there).
+    for (int l = level_for(sprite, screen_w, screen_h); l < kLevels; ++l) {
+        if (level_for(sprite, 0, 0) < l) break;
+        level(sprite, l);
+    }
 }
 
 }  // namespace brimwell

@@ -134,6 +134,7 @@ const TurnedPicture* TurnedPictures::get(const PixelSource& source, int turn, Rg
             std::copy_n(box.begin() + static_cast<std::ptrdiff_t>(j + y0) * out.box_w + x0,
                         out.width, out.pixels.begin() + static_cast<std::ptrdiff_t>(j) * out.width);
     }
+    ++made_;
     return &kept_.emplace(key, std::move(out)).first->second;
 }
 

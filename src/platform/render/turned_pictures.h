@@ -39,6 +39,8 @@ class TurnedPictures {
     const TurnedPicture* get(const PixelSource& source, int turn, Rgba8 tint);
 
     std::size_t size() const { return kept_.size(); }
+    // How many pictures were made so far.
+    std::size_t made() const { return made_; }
 
   private:
     struct Key {
@@ -51,6 +53,7 @@ class TurnedPictures {
         std::size_t operator()(const Key& k) const;
     };
     std::unordered_map<Key, TurnedPicture, KeyHash> kept_;
+    std::size_t made_ = 0;
 };
 
 // Blends a turned picture onto the target with its centre at (cx, cy) in pixels, on the

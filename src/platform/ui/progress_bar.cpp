@@ -22,7 +22,7 @@ Vec2 UiProgressBar::area() const {
 }
 
 void UiProgressBar::draw(Canvas& canvas) {
-    if (!shown()) return;
+    if (!shown() && !canvas.preparing()) return;
     if (seen_sprite_ != sizing_sprite()) seen_sprite_ = sizing_sprite();
     seen_size_ = canvas.sprite_size(seen_sprite_);
     const Vec2 size = fit_size(width, height, seen_size_);
@@ -31,11 +31,24 @@ void UiProgressBar::draw(Canvas& canvas) {
     if (!back_sprite.empty()) {
         canvas.sprite(back_sprite, at, size, times(tint, clamp_color(back_color)));
     }
-    if (fill_sprite.empty() || value_ <= 0) return;
-    const float fill = size.x * value_;
+    if (fill_sprite.empty()) return;
+    const Color fill_tint = times(tint, clamp_color(fill_color));
+    if (canvas.preparing()) {
+        // Made ahead at every halving of the fill, whatever it is now: a sprite's pictures
+        // come in sizes a half apart, so these serve every fill the bar passes through.
+        for (float value = 1; value > 1.0f / 256; value *= 0.5f)
+            draw_fill(canvas, at, size, value, fill_tint);
+        return;
+    }
+    if (value_ > 0) draw_fill(canvas, at, size, value_, fill_tint);
+}
+
+void UiProgressBar::draw_fill(Canvas& canvas, const Placement& at, Vec2 size, float value,
+                              Color tint) const {
+    const float fill = size.x * value;
     Placement fill_at = at;
     fill_at.position = at.apply({(fill - size.x) * 0.5f, 0, 0});
-    canvas.sprite(fill_sprite, fill_at, {fill, size.y}, times(tint, clamp_color(fill_color)));
+    canvas.sprite(fill_sprite, fill_at, {fill, size.y}, tint);
 }
 
 void register_ui_progress_bar(Registry& registry) {

@@ -36,6 +36,8 @@ class UiProgressBar : public UiWidget {
     void draw(Canvas& canvas) override;
 
   private:
+    // The fill at `value` of the bar's width, from its left end.
+    void draw_fill(Canvas& canvas, const Placement& at, Vec2 size, float value, Color tint) const;
     // The sprite that sizes the bar: the back, or the fill when there is no back.
     const std::string& sizing_sprite() const {
         return back_sprite.empty() ? fill_sprite : back_sprite;

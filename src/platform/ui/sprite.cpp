@@ -25,7 +25,7 @@ Vec2 UiSprite::area() const {
 
 void UiSprite::draw(Canvas& canvas) {
     const std::string_view name = shown_sprite();
-    if (name.empty() || !shown()) return;
+    if (name.empty() || (!shown() && !canvas.preparing())) return;
     if (name != seen_sprite_) seen_sprite_ = name;
     seen_size_ = canvas.sprite_size(name);
     const Vec2 size = fit_size(width, height, seen_size_);

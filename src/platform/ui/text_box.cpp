@@ -168,7 +168,7 @@ std::vector<std::string> UiTextBox::wrap(std::string_view text, float width, flo
 
 void UiTextBox::draw(Canvas& canvas) {
     const UiLabel* l = target();
-    if (l == nullptr || !shown() || !(l->font_size > 0)) return;
+    if (l == nullptr || (!shown() && !canvas.preparing()) || !(l->font_size > 0)) return;
     const float height = l->font_size;
     const float line_height = height * 1.3f;
     const auto max_lines =

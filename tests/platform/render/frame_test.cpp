@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/log/log.h"
+#include "platform/render/animation.h"
 #include "platform/render/sprite_catalogue.h"
 #include "render_test_support.h"
 #include "support/temp_folder.h"
@@ -349,6 +350,35 @@ TEST_F(FrameTest, AThousandGrainsAreDrawnStraightIntoTheOffScreenPicture) {
     engine->frame(1.0f / 60);
     EXPECT_EQ(render->last_frame().geometry_calls, 0);
     EXPECT_GT(render->last_frame().line_triangles, 0);
+}
+
+TEST_F(FrameTest, AScenesHiddenPicturesAreMadeBeforeItsFirstFrameAndCostNoFrameWhenShown) {
+    world_camera(5);
+    sprite("star", {-3, 0, 0}, {2, 2});
+    SpriteRenderer& hidden = sprite("coin", {2, 0, 0}, {2, 2});
+    hidden.game_object().set_active(false);
+    // A star that pops in: its clip player scales it through every size on the way.
+    SpriteRenderer& popping = sprite("star", {0, 3, 0}, {1, 1});
+    popping.game_object().set_active(false);
+    popping.game_object().add_component<Animation>().play_automatically = false;
+    render->scene_loaded(*engine);
+    engine->frame(1.0f / 60);
+    EXPECT_EQ(render->last_frame().pictures_made, 0);
+    hidden.game_object().set_active(true);
+    popping.game_object().set_active(true);
+    for (float scale = 0.2f; scale < 1.6f; scale += 0.07f) {
+        popping.transform().set_local_scale({scale, scale, 1});
+        const Picture p = frame();
+        EXPECT_EQ(render->last_frame().sprites, 3);
+        EXPECT_EQ(render->last_frame().pictures_made, 0) << "at scale " << scale;
+        // The coin's gold between its rim and its inner ring.
+        EXPECT_GT(p.at(724, 360).r, 0.8f);
+        EXPECT_LT(p.at(724, 360).b, 0.6f);
+    }
+    // A sprite that shows without a scene load before it is made in the frame that shows it.
+    sprite("circle", {-2, -3, 0}, {0.5f, 0.5f});
+    engine->frame(1.0f / 60);
+    EXPECT_GT(render->last_frame().pictures_made, 0);
 }
 
 TEST_F(FrameTest, SavedPngReadsBackWithTheSamePixels) {

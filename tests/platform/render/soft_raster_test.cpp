@@ -195,11 +195,44 @@ TEST(SoftRaster, ScaledPicturesAreKeptForTheSameSizeAndPlaceWithinAPixel) {
     scale_picture(source, {0, 0, 100, 100}, {10.25f, 5, 150, 80}, {10, 5, 160, 85}, fresh);
     EXPECT_EQ(fresh, copy);
     // Never more than the bound, the least recently drawn going first.
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < static_cast<int>(ScaledPictures::kMaxPictures) + 50; ++i)
         kept.get(source, {0, 0, 100, 100}, {0, 0, 100.0f + static_cast<float>(i), 70}, span);
     EXPECT_LE(kept.size(), ScaledPictures::kMaxPictures);
     // Too large to keep.
     EXPECT_EQ(kept.get(source, {0, 0, 100, 100}, {0, 0, 2000, 2000}, span), nullptr);
+}
+
+TEST(SoftRaster, WaitingScaledPicturesAreKeptOnlyWhenTheyHoldStillOrAreMadeAhead) {
+    std::vector<std::uint32_t> picture(100 * 100, 0xff808080u);
+    const PixelSource source{picture.data(), 100, 100, 100};
+    const PixelRect whole{0, 0, 100, 100};
+    ScaledPictures kept;
+    kept.set_wait_for_steady(true);
+    PixelSpan span;
+    // First asked for: not kept (the caller scales it this once), twice in a frame neither.
+    kept.begin_frame();
+    EXPECT_EQ(kept.get(source, whole, {10, 5, 150, 80}, span), nullptr);
+    EXPECT_EQ(kept.get(source, whole, {10, 5, 150, 80}, span), nullptr);
+    // Asked again in the next frame, moved by whole pixels: kept from now on.
+    kept.begin_frame();
+    const auto* held = kept.get(source, whole, {12, 5, 150, 80}, span);
+    ASSERT_NE(held, nullptr);
+    kept.begin_frame();
+    EXPECT_EQ(kept.get(source, whole, {10, 5, 150, 80}, span), held);
+    // A size that changes every frame (a pop-in) is never kept.
+    for (int i = 1; i < 20; ++i) {
+        kept.begin_frame();
+        EXPECT_EQ(kept.get(source, whole, {10, 5, 150.0f + static_cast<float>(i), 80}, span),
+                  nullptr);
+    }
+    EXPECT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.made(), 1u);
+    // Made ahead: kept at once, tinted as drawn.
+    EXPECT_NE(kept.prepared(source, whole, {0, 0, 90, 90}, {255, 0, 0, 255}, span, true), nullptr);
+    EXPECT_EQ(kept.made(), 2u);
+    kept.begin_frame();
+    EXPECT_NE(kept.prepared(source, whole, {0, 0, 90, 90}, {255, 0, 0, 255}, span), nullptr);
+    EXPECT_EQ(kept.made(), 2u);
 }
 
 }  // namespace

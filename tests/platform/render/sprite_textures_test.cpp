@@ -80,5 +80,55 @@ TEST_F(SpriteTexturesTest, AnAnimatedSizeStopsMakingPicturesAfterSixteenSizes) {
     EXPECT_EQ(exact.region(grain, 12, 12)->width, 12);
 }
 
+TEST_F(SpriteTexturesTest, WaitingForSteadySizesMakesExactPicturesOnlyForSizesThatHold) {
+    SpriteTextures exact(*atlas, fonts, true);
+    exact.set_wait_for_steady(true);
+    const SpriteDef& grain = *catalogue.find("grain");
+    // The sprite's first size is exact at once.
+    exact.begin_frame();
+    EXPECT_EQ(exact.region(grain, 16, 16)->width, 16);
+    // Another size first asked for, even twice in one frame, comes from a level...
+    EXPECT_EQ(exact.region(grain, 20, 20)->width, 32);
+    EXPECT_EQ(exact.region(grain, 20, 20)->width, 32);
+    // ...and exact once it is asked for again in the next frame.
+    exact.begin_frame();
+    EXPECT_EQ(exact.region(grain, 20, 20)->width, 20);
+    // A size that grows every frame (a star popping in) never gets pictures of its own, nor
+    // does a size that comes back after a frame away.
+    const std::size_t made = atlas->added();
+    for (int px = 21; px <= 32; ++px) {
+        exact.begin_frame();
+        EXPECT_GE(exact.region(grain, static_cast<float>(px), static_cast<float>(px))->width, px);
+    }
+    exact.begin_frame();
+    exact.region(grain, 30, 30);
+    exact.begin_frame();
+    exact.begin_frame();
+    EXPECT_EQ(exact.region(grain, 30, 30)->width, 32);
+    EXPECT_EQ(atlas->added(), made) << "the levels made for 20 pixels serve every size";
+    // Made ahead, a size is exact at once.
+    EXPECT_EQ(exact.region(grain, 24, 24, true)->width, 24);
+}
+
+TEST_F(SpriteTexturesTest, PreparedAheadEverySmallerLevelIsMadeThenAndNotDuringTheFrames) {
+    SpriteTextures exact(*atlas, fonts, true);
+    exact.set_wait_for_steady(true);
+    const SpriteDef& grain = *catalogue.find("grain");
+    exact.prepare(grain, 64, 64, true);
+    const std::size_t made = atlas->added();
+    // The 64 pixels of the full level, then 32, 16, 8 and 4.
+    EXPECT_GE(made, 5u);
+    for (int px = 64; px >= 3; --px) {
+        exact.begin_frame();
+        ASSERT_NE(exact.region(grain, static_cast<float>(px), static_cast<float>(px)), nullptr);
+    }
+    EXPECT_EQ(atlas->added(), made);
+    // Without every level, only the picture for the size.
+    SpriteTextures one(*atlas, fonts, true);
+    one.prepare(*catalogue.find("bar"), 40, 10, false);
+    EXPECT_EQ(atlas->added(), made + 1);
+    EXPECT_EQ(one.region(*catalogue.find("bar"), 40, 10)->width, 40);
+}
+
 }  // namespace
 }  // namespace brimwell
