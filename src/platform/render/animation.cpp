@@ -5,10 +5,12 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/engine/scene_data.h"
 #include "platform/engine/transform.h"
 #include "platform/log/log.h"
 #include "platform/render/animation_system.h"
+#include "platform/render/clip_fields.h"
 #include "platform/render/tinted.h"
 
 namespace brimwell {
@@ -161,6 +163,12 @@ void ClipPlayer::on_enable() {
 void ClipPlayer::on_disable() {
     state_.reset();
     if (auto* system = engine().system<AnimationSystem>()) system->leave(*this);
+}
+
+void register_animation(Registry& registry) {
+    auto animation = registry.add<Animation>("Animation");
+    clip_fields(animation);
+    animation.field("play_automatically", &Animation::play_automatically);
 }
 
 }  // namespace brimwell

@@ -89,4 +89,8 @@ class Animation : public ClipPlayer {
     bool plays_when_enabled() const override { return play_automatically; }
 };
 
+class Registry;
+
+void register_animation(Registry& registry);
+
 }  // namespace brimwell

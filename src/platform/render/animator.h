@@ -20,4 +20,8 @@ class Animator : public ClipPlayer {
     bool plays_when_enabled() const override { return true; }
 };
 
+class Registry;
+
+void register_animator(Registry& registry);
+
 }  // namespace brimwell

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/render_system.h"
 
@@ -73,6 +74,25 @@ Camera* Camera::main(const Engine& engine) {
         if (first == nullptr) first = c;
     }
     return first;
+}
+
+// The viewport is written in data as a flat list of four floats: x, y, width, height.
+void register_camera(Registry& registry) {
+    registry.add<Camera>("Camera")
+        .field("orthographic_size", &Camera::orthographic_size)
+        .field("depth", &Camera::depth)
+        .field("ui", &Camera::ui)
+        .field("background", &Camera::background)
+        .field("clear", &Camera::clear)
+        .accessor<std::vector<float>>(
+            "viewport",
+            [](const Camera& c) {
+                return std::vector<float>{c.viewport.x, c.viewport.y, c.viewport.width,
+                                          c.viewport.height};
+            },
+            [](Camera& c, const std::vector<float>& v) {
+                if (v.size() == 4) c.viewport = {v[0], v[1], v[2], v[3]};
+            });
 }
 
 }  // namespace brimwell

@@ -55,4 +55,8 @@ class Camera : public Component {
 // and fills the rest with bars. Pure arithmetic, no cost to speak of.
 ViewRect letterbox(Vec2 screen, float aspect = 16.0f / 9.0f);
 
+class Registry;
+
+void register_camera(Registry& registry);
+
 }  // namespace brimwell

@@ -2,7 +2,9 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/engine/transform.h"
+#include "platform/render/renderer_fields.h"
 
 namespace brimwell {
 namespace {
@@ -76,6 +78,44 @@ void TextMesh::draw(Canvas& canvas) {
     if (text.empty()) return;
     canvas.styled_text(text, transform().world(), character_size, drawn_color(), alignment,
                        bold ? FontWeight::Bold : FontWeight::Regular);
+}
+
+void register_sprite_renderer(Registry& registry) {
+    auto sprite = registry.add<SpriteRenderer>("SpriteRenderer");
+    sprite.field("sprite", &SpriteRenderer::sprite).field("size", &SpriteRenderer::size);
+    renderer_fields(sprite);
+}
+
+// A line's points are written in data as a flat list of floats, x, y, z for each point.
+void register_line_renderer(Registry& registry) {
+    auto line = registry.add<LineRenderer>("LineRenderer");
+    line.field("width", &LineRenderer::width)
+        .field("use_world_space", &LineRenderer::use_world_space)
+        .field("cast_shadows", &LineRenderer::cast_shadows)
+        .field("receive_shadows", &LineRenderer::receive_shadows);
+    renderer_fields(line);
+    line.accessor<std::vector<float>>(
+        "positions",
+        [](const LineRenderer& l) {
+            std::vector<float> out;
+            for (const Vec3& p : l.positions)
+                out.insert(out.end(), {p.x, p.y, p.z});
+            return out;
+        },
+        [](LineRenderer& l, const std::vector<float>& v) {
+            l.positions.clear();
+            for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+                l.positions.push_back({v[i], v[i + 1], v[i + 2]});
+        });
+}
+
+void register_text_mesh(Registry& registry) {
+    auto text = registry.add<TextMesh>("TextMesh");
+    text.field("text", &TextMesh::text)
+        .field("character_size", &TextMesh::character_size)
+        .enum_field("alignment", &TextMesh::alignment, {"left", "center", "right"})
+        .field("bold", &TextMesh::bold);
+    renderer_fields(text);
 }
 
 }  // namespace brimwell

@@ -86,4 +86,10 @@ class TextMesh : public Renderer {
     void draw(Canvas& canvas) override;
 };
 
+class Registry;
+
+void register_sprite_renderer(Registry& registry);
+void register_line_renderer(Registry& registry);
+void register_text_mesh(Registry& registry);
+
 }  // namespace brimwell

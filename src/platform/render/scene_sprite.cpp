@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/registry.h"
 #include "platform/render/renderers.h"
 
 namespace brimwell {
@@ -27,6 +28,12 @@ void SceneSprite::start() {
     if (auto* picture = game_object().get_component<SpriteRenderer>()) {
         picture->sprite = sprite_for(engine().scene_name());
     }
+}
+
+void register_scene_sprite(Registry& registry) {
+    registry.add<SceneSprite>("SceneSprite")
+        .field("scene_prefixes", &SceneSprite::scene_prefixes)
+        .field("sprites", &SceneSprite::sprites);
 }
 
 }  // namespace brimwell

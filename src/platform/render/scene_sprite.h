@@ -27,4 +27,8 @@ class SceneSprite : public Component {
     void start() override;
 };
 
+class Registry;
+
+void register_scene_sprite(Registry& registry);
+
 }  // namespace brimwell
