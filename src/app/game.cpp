@@ -39,11 +39,27 @@ const Registry& game_registry() {
 }
 
 int live_grains(Engine& engine) {
-    std::size_t n = engine.count_components("edit_dynamic_particle");
-    for (const Sugar* s : engine.all_components<Sugar>()) {
-        if (s->game_object().get_component<edit_dynamic_particle>() == nullptr) ++n;
+    // One pass over the live components comparing registered types, as counted every frame:
+    // each live particle, and each live sugar grain whose object holds no particle.
+    const TypeInfo* particle = engine.registry().find("edit_dynamic_particle");
+    const TypeInfo* sugar = engine.registry().find(typeid(Sugar));
+    int n = 0;
+    for (const Component* c : engine.live_components()) {
+        if (c == nullptr || c->type() == nullptr || c->game_object().is_destroyed()) continue;
+        if (c->type() == particle) {
+            ++n;
+        } else if (c->type() == sugar) {
+            bool has_particle = false;
+            for (const auto& other : c->game_object().components()) {
+                if (other->type() == particle) {
+                    has_particle = true;
+                    break;
+                }
+            }
+            if (!has_particle) ++n;
+        }
     }
-    return static_cast<int>(n);
+    return n;
 }
 
 }  // namespace brimwell

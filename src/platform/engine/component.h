@@ -39,6 +39,8 @@ class Component {
 
     // The name the component is registered under ("cup_manager"), or "" when unregistered.
     std::string_view type_name() const;
+    // The registered type, or nullptr when unregistered; one pointer stands for one type.
+    const TypeInfo* type() const { return type_; }
 
     // Timed sequences. Starting one by name adds a run and goes at once up to its first wait;
     // stopping by name ends every run of that name started by this component.

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/clock.h"
@@ -90,6 +92,8 @@ class Engine {
         return out;
     }
     int count_components(std::string_view type_name) const;
+    // Every component in the frame loop, in the order they were added; gaps are nullptr.
+    const std::vector<Component*>& live_components() const { return live_; }
     // Calls a registered operation as a button would; false with a log line when the type,
     // the operation or an active script of the type is missing. `arg` goes to operations that
     // take an object. Throws nothing: what the operation throws is logged.
@@ -129,16 +133,28 @@ class Engine {
         T& ref = *system;
         systems_.push_back(&ref);
         owned_systems_.push_back(std::move(system));
+        found_systems_.clear();
         return ref;
     }
     // A system that outlives the engine (the window, kept while the game restarts).
-    void attach_system(EngineSystem& system) { systems_.push_back(&system); }
+    void attach_system(EngineSystem& system) {
+        systems_.push_back(&system);
+        found_systems_.clear();
+    }
+    // The first system of type T, or nullptr. Scripts ask for the same few systems every frame,
+    // so each type's answer is kept until the next system is added.
     template <class T>
     T* system() const {
-        for (EngineSystem* s : systems_) {
-            if (auto* t = dynamic_cast<T*>(s)) return t;
+        const std::type_info* type = &typeid(T);
+        for (const auto& [t, s] : found_systems_) {
+            if (t == type) return static_cast<T*>(s);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (EngineSystem* s : systems_) {
+            if ((found = dynamic_cast<T*>(s)) != nullptr) break;
+        }
+        found_systems_.push_back({type, found});
+        return found;
     }
 
     const Registry& registry() const { return *registry_; }
@@ -219,6 +235,8 @@ class Engine {
     bool in_routine_phase_ = false;
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> owned_systems_;
+    // system<T>()'s answers by type: the T found, or nullptr for none.
+    mutable std::vector<std::pair<const std::type_info*, void*>> found_systems_;
 
     std::string scene_name_;
     std::string requested_scene_;

@@ -1,6 +1,7 @@
 // The platform calls scripts make: random numbers and opening addresses.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,29 @@ TEST(Platform, OpenUrlOpensHttpAndHttpsAddressesOnly) {
     EXPECT_TRUE(services.screen_awake);
     engine.keep_screen_awake(false);
     EXPECT_FALSE(services.screen_awake);
+}
+
+// A system with a second base ahead of EngineSystem, so that a pointer kept without its
+// adjustment would not be the system.
+struct Labelled {
+    virtual ~Labelled() = default;
+    int label = 7;
+};
+struct LateSystem : Labelled, EngineSystem {};
+
+TEST(Platform, ASystemIsFoundByTypeAlsoWhenAddedAfterALookupFoundNone) {
+    Engine e{config(1)};
+    EXPECT_EQ(e.system<LateSystem>(), nullptr);
+    EXPECT_EQ(e.system<testing::CountingSystem>(), nullptr);
+    auto& counting = e.add_system(std::make_unique<testing::CountingSystem>());
+    EXPECT_EQ(e.system<testing::CountingSystem>(), &counting);
+    EXPECT_EQ(e.system<LateSystem>(), nullptr);
+    LateSystem late;
+    e.attach_system(late);
+    ASSERT_EQ(e.system<LateSystem>(), &late);
+    EXPECT_EQ(e.system<LateSystem>()->label, 7);
+    EXPECT_EQ(e.system<EngineSystem>(), &counting) << "the first system of the type";
+    EXPECT_EQ(e.system<testing::CountingSystem>(), &counting);
 }
 
 }  // namespace
