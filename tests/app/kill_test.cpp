@@ -3,10 +3,8 @@
 // every kill both files must open in place (never moved aside, never read-only) and hold a
 // state the run had committed: no win lost once printed, no half-written list, no coins
 // outside what the steps can leave.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +21,7 @@
 #include "platform/log/log.h"
 #include "platform/store/pref_store.h"
 #include "progress/array_prefs.h"
+#include "support/spawn_piped.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -52,26 +51,10 @@ std::string scenario(int blocks) {
 
 // Starts the program on the scenario, its output into a pipe; the read end, -1 on failure.
 pid_t start_run(const fs::path& script, const fs::path& prefs, int& out) {
-    int ends[2];
-    if (pipe(ends) != 0) return -1;
-    std::vector<std::string> args = {
-        BRIMWELL_BINARY, "--headless",    "--prefs", prefs.string(),
-        "--script",      script.string(), "--data",  BRIMWELL_SOURCE_DIR "/data"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    out = ends[0];
-    return pid;
+    return testing::spawn_piped(
+        {BRIMWELL_BINARY, "--headless", "--prefs", prefs.string(), "--script", script.string(),
+         "--data", BRIMWELL_SOURCE_DIR "/data"},
+        out, true);
 }
 
 // The last value printed for `what` ("pref score_img"), or `otherwise`.

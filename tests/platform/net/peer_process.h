@@ -5,7 +5,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/spawn_piped.h"
 
 extern char** environ;
 
@@ -29,21 +30,8 @@ class PeerProcess {
     // Starts `args` (args[0] a full path) and returns the first line it prints, without its
     // newline; "" when it printed none within `wait_ms` or ended first.
     std::string start(std::vector<std::string> args, int wait_ms = 20'000) {
-        int pipe_fds[2];
-        if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipe_fds[1]);
-        out_ = pipe_fds[0];
-        if (rc != 0) {
+        pid_ = spawn_piped(args, out_);
+        if (pid_ <= 0) {
             pid_ = -1;
             throw std::runtime_error("cannot start " + args[0]);
         }
