@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -128,6 +129,22 @@ Approach approach_of(const fs::path& solution, const fs::path& dir) {
     return found[solution] = a;
 }
 
+// Under `perf record -D -1 --control fifo:CTL,ACK` with BRIMWELL_PERF_CONTROL=CTL,ACK, perf
+// samples the timed frames alone: the benchmark tells it when they begin and end, and waits
+// for its answer each time.
+void perf_control(const char* command) {
+    static const std::string fifos = [] {
+        const char* v = std::getenv("BRIMWELL_PERF_CONTROL");
+        return v == nullptr ? std::string() : std::string(v);
+    }();
+    const auto comma = fifos.find(',');
+    if (comma == std::string::npos) return;
+    std::ofstream(fifos.substr(0, comma)) << command << "\n" << std::flush;
+    std::ifstream ack(fifos.substr(comma + 1));
+    std::string answer;
+    std::getline(ack, answer);
+}
+
 void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
     log::set_echo(false);
     const fs::path dir =
@@ -157,6 +174,7 @@ void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
         std::vector<double> each, each_box2d;
         each.reserve(kTimedFrames);
         each_box2d.reserve(kTimedFrames);
+        perf_control("enable");
         for (auto _ : state) {
             const double box2d_then = physics->box2d_ms();
             const auto t0 = std::chrono::steady_clock::now();
@@ -170,6 +188,7 @@ void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
             most_bodies = std::max(most_bodies, physics->body_count());
             if (draw && render != nullptr) pictures_made += render->last_frame().pictures_made;
         }
+        perf_control("disable");
         // The typical frame beside the typical step: the frames around the busiest moment
         // include the win, whose save waits for the disk, which a sum counts in full.
         std::sort(each_box2d.begin(), each_box2d.end());
@@ -195,6 +214,46 @@ void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
     }
     fs::remove_all(dir);
 }
+
+// What a pouring pipe pays for each grain: the grain made from its template ("dp") and woken,
+// a hundred at a time, the hundred taken away again in an untimed frame. Per grain: the time
+// over `items_per_second`'s inverse.
+void BM_GrainFromTemplate(benchmark::State& state) {
+    log::set_echo(false);
+    const fs::path dir =
+        fs::temp_directory_path() / ("brimwell-bench-grain-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    game_registry().reset_values();
+    {
+        App app(game_registry(), options_for(dir, false));
+        if (!app.start("Lv1")) {
+            state.SkipWithError("cannot start Lv1");
+            return;
+        }
+        Engine& engine = app.engine();
+        engine.frame(1.0f / 60.0f);
+        constexpr int kBatch = 100;
+        std::vector<GameObject*> grains;
+        for (auto _ : state) {
+            grains.clear();
+            for (int i = 0; i < kBatch; ++i)
+                grains.push_back(engine.instantiate("dp"));
+            state.PauseTiming();
+            for (GameObject* g : grains) {
+                if (g != nullptr) engine.destroy(*g);
+            }
+            engine.frame(1.0f / 60.0f);
+            state.ResumeTiming();
+            if (std::find(grains.begin(), grains.end(), nullptr) != grains.end()) {
+                state.SkipWithError("the grain template did not build");
+                break;
+            }
+        }
+        state.SetItemsProcessed(state.iterations() * kBatch);
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_GrainFromTemplate)->Unit(benchmark::kMicrosecond);
 
 // Two benchmarks per level solution, registered before the run.
 const bool registered = [] {

@@ -231,6 +231,7 @@ void Engine::register_component(Component& c) {
     if (c.index_ != Component::kUnregistered) return;
     c.index_ = live_.size();
     live_.push_back(&c);
+    live_skips_.push_back(0);
 }
 
 void Engine::wake_tree(GameObject& root) {
@@ -329,6 +330,7 @@ void Engine::finish_tree(GameObject& object) {
             if (c->awoken_) invoke(*c, kOnDestroy);
             if (c->index_ != Component::kUnregistered) {
                 live_[c->index_] = nullptr;
+                live_skips_[c->index_] = kSkipUpdate | kSkipGui;
                 c->index_ = Component::kUnregistered;
                 ++live_gaps_;
             }
@@ -366,13 +368,18 @@ void Engine::sweep_destroyed() {
     }
     if (live_gaps_ > 64 && live_gaps_ * 2 > live_.size()) {
         std::vector<Component*> packed;
+        std::vector<std::uint8_t> skips;
         packed.reserve(live_.size() - live_gaps_);
-        for (Component* c : live_) {
+        skips.reserve(live_.size() - live_gaps_);
+        for (std::size_t i = 0; i < live_.size(); ++i) {
+            Component* c = live_[i];
             if (c == nullptr) continue;
             c->index_ = packed.size();
             packed.push_back(c);
+            skips.push_back(live_skips_[i]);
         }
         live_ = std::move(packed);
+        live_skips_ = std::move(skips);
         live_gaps_ = 0;
     }
     std::erase_if(runs_, [](const auto& r) { return !r->handle && !r->running; });
@@ -385,6 +392,8 @@ void Engine::set_time_scale(float scale) {
 }
 
 void Engine::frame(float unscaled_dt) {
+    // The frame's log lines are written together when it ends.
+    const log::Gathering gathering;
     clock_.unscaled_delta_time = unscaled_dt;
     clock_.unscaled_time += unscaled_dt;
     clock_.delta_time = unscaled_dt * clock_.time_scale;
@@ -446,20 +455,27 @@ void Engine::run_starts() {
 
 void Engine::run_updates() {
     // Components added during the pass are not started yet and wait for the next frame.
+    // The skip marks spare the pass a visit to each component that has no update (most).
     for (std::size_t i = 0; i < live_.size(); ++i) {
+        if ((live_skips_[i] & kSkipUpdate) != 0) continue;
         Component* c = live_[i];
-        if (c != nullptr && !c->lacks_update_ && c->started_ && c->is_active_and_enabled()) {
-            invoke(*c, kUpdate);
+        if (c->lacks_update_) {
+            live_skips_[i] |= kSkipUpdate;
+            continue;
         }
+        if (c->started_ && c->is_active_and_enabled()) invoke(*c, kUpdate);
     }
 }
 
 void Engine::run_gui() {
     for (std::size_t i = 0; i < live_.size(); ++i) {
+        if ((live_skips_[i] & kSkipGui) != 0) continue;
         Component* c = live_[i];
-        if (c != nullptr && !c->lacks_gui_ && c->started_ && c->is_active_and_enabled()) {
-            invoke(*c, kOnGui);
+        if (c->lacks_gui_) {
+            live_skips_[i] |= kSkipGui;
+            continue;
         }
+        if (c->started_ && c->is_active_and_enabled()) invoke(*c, kOnGui);
     }
 }
 

@@ -224,6 +224,9 @@ class Engine {
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> live_;  // every component in the frame loop; null slots are gaps
+    // Beside each slot of live_: the passes it is known to need no visit in (a gap needs none).
+    static constexpr std::uint8_t kSkipUpdate = 1, kSkipGui = 2;
+    std::vector<std::uint8_t> live_skips_;
     std::size_t live_gaps_ = 0;
     std::vector<Component*> pending_start_;  // woke, not yet started
     // Destructions after a delay, a heap with the soonest due on top, so that a frame looks only

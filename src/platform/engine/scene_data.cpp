@@ -234,6 +234,7 @@ struct SceneData::Impl {
     const Registry& registry;
     std::map<std::string, json, std::less<>> scenes;
     std::map<std::string, json, std::less<>> templates;
+    std::map<std::string, std::string, std::less<>> template_files;  // each one's file, as named
     std::vector<std::string> building;  // templates being built, to refuse cycles
     std::size_t depth = 0;              // objects being built, one inside the other
 
@@ -352,9 +353,12 @@ struct SceneData::Impl {
         }
     }
 
+    // `default_name` names an object that has neither a name nor a template of its own (a
+    // template's root is named after the template).
     std::shared_ptr<GameObject> build_object(Engine& engine, const json& entry, BuildContext& ctx,
                                              const std::filesystem::path& dir,
-                                             const std::string& parent_path) {
+                                             const std::string& parent_path,
+                                             std::string_view default_name = {}) {
         if (!entry.is_object()) throw DataError(ctx.file + ": an object must be a JSON object");
         // Children inside children, templates included, are built by recursion: a bound keeps
         // a damaged or hostile file from running the stack out.
@@ -395,7 +399,10 @@ struct SceneData::Impl {
         } else {
             obj = std::make_shared<GameObject>(engine, "");
         }
-        if (entry.contains("name")) obj->set_name(to_string(entry["name"], ctx.file + ": name"));
+        if (entry.contains("name"))
+            obj->set_name(to_string(entry["name"], ctx.file + ": name"));
+        else if (!default_name.empty() && !entry.contains("template"))
+            obj->set_name(std::string(default_name));
         const std::string path =
             parent_path.empty() ? obj->name() : parent_path + "/" + obj->name();
         const std::string where = ctx.file + ": object \"" + path + "\"";
@@ -478,6 +485,17 @@ struct SceneData::Impl {
         ctx.pending.clear();
     }
 
+    const std::string& template_file(const std::filesystem::path& dir, std::string_view name) {
+        auto it = template_files.find(name);
+        if (it == template_files.end()) {
+            it = template_files
+                     .emplace(std::string(name),
+                              (dir / "prefabs" / (std::string(name) + ".json")).string())
+                     .first;
+        }
+        return it->second;
+    }
+
     std::shared_ptr<GameObject> build_template_object(Engine& engine, std::string_view name,
                                                       const std::filesystem::path& dir) {
         if (std::find(building.begin(), building.end(), name) != building.end()) {
@@ -490,13 +508,9 @@ struct SceneData::Impl {
             ~Pop() { v.pop_back(); }
         } pop{building};
         BuildContext ctx;
-        ctx.file = (dir / "prefabs" / (std::string(name) + ".json")).string();
+        ctx.file = template_file(dir, name);
         ctx.template_root = true;
-        json entry = doc;
-        if (entry.is_object() && !entry.contains("name") && !entry.contains("template")) {
-            entry["name"] = std::string(name);
-        }
-        auto root = build_object(engine, entry, ctx, dir, "");
+        auto root = build_object(engine, doc, ctx, dir, "", name);
         ctx.roots = {root};
         resolve(ctx);
         return root;
@@ -504,7 +518,7 @@ struct SceneData::Impl {
 };
 
 SceneData::SceneData(std::filesystem::path dir, const Registry& registry)
-    : dir_(std::move(dir)), impl_(std::make_unique<Impl>(Impl{registry, {}, {}, {}})) {}
+    : dir_(std::move(dir)), impl_(std::make_unique<Impl>(Impl{registry, {}, {}, {}, {}})) {}
 
 SceneData::~SceneData() = default;
 

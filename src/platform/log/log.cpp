@@ -11,6 +11,7 @@ namespace brimwell::log {
 namespace {
 
 struct State {
+    ~State();
     std::mutex mutex;
     std::ofstream file;
     std::filesystem::path path;
@@ -18,7 +19,18 @@ struct State {
     std::size_t written = 0;
     bool echo = true;
     std::string last;
+    // Gatherings alive, the lines they hold back from stderr (the file's own buffer holds
+    // them back from the file), whether anything is held, and when held lines last went out.
+    int gathering = 0;
+    std::string held_echo;
+    bool holding = false;
+    std::chrono::steady_clock::time_point released{};
 };
+
+// Held lines go out when a gathering ends this long after they last did, at once for an error
+// line, and early past kMostHeld bytes.
+constexpr auto kReleaseEvery = std::chrono::milliseconds(250);
+constexpr std::size_t kMostHeld = 64 * 1024;
 
 State& state() {
     static State s;
@@ -36,6 +48,23 @@ std::string timestamp() {
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms));
     return buf;
+}
+
+// Writes out what gatherings held back. Called with the mutex held.
+void release(State& s) {
+    s.holding = false;
+    s.released = std::chrono::steady_clock::now();
+    if (!s.held_echo.empty()) {
+        std::cerr.write(s.held_echo.data(), static_cast<std::streamsize>(s.held_echo.size()));
+        std::cerr.flush();
+        s.held_echo.clear();
+    }
+    if (s.file.is_open()) s.file.flush();
+}
+
+// Lines still held at exit go out with it.
+State::~State() {
+    release(*this);
 }
 
 void roll_over(State& s) {
@@ -72,12 +101,37 @@ void write(std::string_view message) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.last = text;
-    if (s.echo) std::cerr << line << std::flush;
+    const bool hold = s.gathering > 0;
+    if (s.echo) {
+        if (hold)
+            s.held_echo += line;
+        else
+            std::cerr << line << std::flush;
+    }
     if (s.file.is_open()) {
         if (s.written + line.size() > s.max_bytes) roll_over(s);
-        s.file << line << std::flush;
+        s.file << line;
+        if (!hold) s.file.flush();
         s.written += line.size();
     }
+    if (hold) {
+        s.holding = true;
+        if (s.held_echo.size() > kMostHeld || text.starts_with("Error")) release(s);
+    }
+}
+
+Gathering::Gathering() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    ++s.gathering;
+}
+
+Gathering::~Gathering() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (--s.gathering == 0 && s.holding &&
+        std::chrono::steady_clock::now() - s.released >= kReleaseEvery)
+        release(s);
 }
 
 bool open_file(const std::filesystem::path& path, std::size_t max_bytes) {
@@ -101,6 +155,7 @@ bool open_file(const std::filesystem::path& path, std::size_t max_bytes) {
 void close_file() {
     State& s = state();
     std::lock_guard lock(s.mutex);
+    release(s);
     s.file.close();
 }
 

@@ -36,4 +36,16 @@ void set_echo(bool on);
 // The text of the last message written, without its time stamp ("" before the first).
 std::string last_line();
 
+// While one of these lives, lines are gathered and written when the last one ends: one write
+// to stderr and one to the file for a whole frame's lines instead of one of each per line (a
+// moving line logs every frame). last_line() still answers at once; a gathering past 64 KiB is
+// written early. Nests; the engine holds one around each frame.
+class Gathering {
+  public:
+    Gathering();
+    ~Gathering();
+    Gathering(const Gathering&) = delete;
+    Gathering& operator=(const Gathering&) = delete;
+};
+
 }  // namespace brimwell::log

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace brimwell::log {
 namespace {
@@ -36,6 +40,57 @@ TEST(LogLine, AHugeValueGivesOneBoundedLine) {
     EXPECT_LE(last.size(), kMaxMessageBytes + 64);
     EXPECT_NE(last.find("more bytes not logged"), std::string::npos);
     set_echo(true);
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int lines_in(const std::string& text) {
+    int n = 0;
+    for (const char c : text)
+        n += c == '\n';
+    return n;
+}
+
+// A frame's lines reach the file after the outermost gathering ends, all of them, in order (an
+// error line at once); last_line() knows each at once; the file still rolls over at its limit.
+TEST(LogGathering, HoldsLinesUntilTheOutermostEnds) {
+    const testing::TempFolder dir("log");
+    const auto path = dir / "game.log";
+    set_echo(false);
+    ASSERT_TRUE(open_file(path, 1000));
+    {
+        const Gathering frame;
+        write("first");
+        {
+            const Gathering inner;
+            write("second");
+        }
+        EXPECT_EQ(last_line(), "second");
+        EXPECT_EQ(read_file(path), "") << "written before the frame ended";
+        for (int i = 0; i < 40; ++i)
+            write("line " + std::to_string(i));  // about 1,300 bytes: one roll-over
+    }
+    {
+        const Gathering frame;
+        write("Error cup: an error line goes out at once");
+        EXPECT_NE(read_file(path).find(" Error cup: "), std::string::npos);
+    }
+    write("after");
+    close_file();
+    set_echo(true);
+    const std::string older = read_file(dir / "game.log.1");
+    const std::string newer = read_file(path);
+    EXPECT_NE(older.find(" first\n"), std::string::npos);
+    EXPECT_LT(older.find(" first\n"), older.find(" second\n"));
+    EXPECT_NE(newer.find(" line 39\n"), std::string::npos);
+    EXPECT_NE(newer.find(" after\n"), std::string::npos);
+    EXPECT_LE(newer.size(), 1000u);
+    EXPECT_EQ(lines_in(older) + lines_in(newer), 44);
 }
 
 }  // namespace
