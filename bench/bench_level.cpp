@@ -202,6 +202,9 @@ void level_frame(benchmark::State& state, const fs::path& solution, bool draw) {
         const double box2d = (physics->box2d_ms() - box2d_before) / state.iterations();
         state.counters["bodies"] = most_bodies;
         state.counters["grains"] = live_grains(engine);
+        state.counters["components"] = static_cast<double>(
+            std::count_if(engine.live_components().begin(), engine.live_components().end(),
+                          [](const Component* c) { return c != nullptr; }));
         state.counters["box2d_ms"] = box2d;
         // Pictures the timed frames drew for the first time (a one-off cost in a frame).
         if (draw) state.counters["pictures_made"] = pictures_made;

@@ -231,7 +231,10 @@ void Engine::register_component(Component& c) {
     if (c.index_ != Component::kUnregistered) return;
     c.index_ = live_.size();
     live_.push_back(&c);
-    live_skips_.push_back(0);
+    const TypeInfo* type = c.type();
+    live_skips_.push_back(
+        static_cast<std::uint8_t>((type != nullptr && !type->has_update ? kSkipUpdate : 0) |
+                                  (type != nullptr && !type->has_gui ? kSkipGui : 0)));
 }
 
 void Engine::wake_tree(GameObject& root) {

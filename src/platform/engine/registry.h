@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -71,6 +72,10 @@ struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::shared_ptr<Component>()> create;
+    // Whether the type has an update or a GUI pass of its own: the frame's passes leave the
+    // others' components out from the start, whether or not they are active yet.
+    bool has_update = true;
+    bool has_gui = true;
     std::vector<FieldInfo> fields;  // in declaration order
     std::vector<OperationInfo> operations;
 
@@ -265,12 +270,28 @@ class TypeBuilder {
     TypeInfo& info_;
 };
 
+namespace registry_detail {
+
+// A pointer to an inherited member has the type of the class that declares it: when that is
+// Component, the type keeps the base's do-nothing hook.
+template <class C>
+struct HookProbe : C {
+    static constexpr bool own_update =
+        !std::is_same_v<decltype(&HookProbe::update), void (Component::*)()>;
+    static constexpr bool own_gui =
+        !std::is_same_v<decltype(&HookProbe::on_gui), void (Component::*)()>;
+};
+
+}  // namespace registry_detail
+
 template <class C>
 TypeBuilder<C> Registry::add(std::string name) {
     TypeInfo info;
     info.name = std::move(name);
     info.type = typeid(C);
     info.create = [] { return std::make_shared<C>(); };
+    info.has_update = registry_detail::HookProbe<C>::own_update;
+    info.has_gui = registry_detail::HookProbe<C>::own_gui;
     return TypeBuilder<C>(add_type(std::move(info)));
 }
 

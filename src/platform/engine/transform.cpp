@@ -18,8 +18,16 @@ void Transform::set_local_position(Vec3 p) {
 
 void Transform::set_local_euler_angles(Vec3 degrees) {
     local_euler_ = degrees;
-    local_rotation_ = Quat::from_euler(degrees);
+    rotation_due_ = true;
     changed();
+}
+
+Quat Transform::local_rotation() const {
+    if (rotation_due_) {
+        local_rotation_ = Quat::from_euler(local_euler_);
+        rotation_due_ = false;
+    }
+    return local_rotation_;
 }
 
 void Transform::set_local_scale(Vec3 s) {
@@ -28,12 +36,13 @@ void Transform::set_local_scale(Vec3 s) {
 }
 
 Placement Transform::world() const {
-    Placement local{local_position_, local_rotation_, local_scale_};
+    const Quat turn = local_rotation();
+    Placement local{local_position_, turn, local_scale_};
     const GameObject* parent = owner_.parent();
     if (parent == nullptr) return local;
     const Placement p = parent->transform().world();
     return {p.apply(local_position_),
-            p.rotation * local_rotation_,
+            p.rotation * turn,
             {p.scale.x * local_scale_.x, p.scale.y * local_scale_.y, p.scale.z * local_scale_.z}};
 }
 
@@ -56,7 +65,7 @@ Vec3 Transform::euler_angles() const {
     if (parent == nullptr) return local_euler_;
     const Quat pr = parent->transform().rotation();
     if (pr.w == 1 && pr.x == 0 && pr.y == 0 && pr.z == 0) return local_euler_;
-    return (pr * local_rotation_).to_euler();
+    return (pr * local_rotation()).to_euler();
 }
 
 void Transform::set_euler_angles(Vec3 world_degrees) {
@@ -72,6 +81,7 @@ void Transform::set_euler_angles(Vec3 world_degrees) {
     }
     const Quat local = pr.inverse() * Quat::from_euler(world_degrees);
     local_rotation_ = local;
+    rotation_due_ = false;
     local_euler_ = local.to_euler();
     changed();
 }

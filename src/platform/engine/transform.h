@@ -18,7 +18,7 @@ class Transform {
     void set_local_euler_angles(Vec3 degrees);
     Vec3 local_scale() const { return local_scale_; }
     void set_local_scale(Vec3 s);
-    Quat local_rotation() const { return local_rotation_; }
+    Quat local_rotation() const;
 
     // World placement, composed through every parent. Cost: one step per ancestor.
     Placement world() const;
@@ -48,7 +48,10 @@ class Transform {
     GameObject& owner_;
     Vec3 local_position_;
     Vec3 local_euler_;
-    Quat local_rotation_;
+    // Worked out from local_euler_ when first asked for after a turn: the physics turns every
+    // grain each frame, and nothing may look at the turn before the next one.
+    mutable Quat local_rotation_;
+    mutable bool rotation_due_ = false;
     Vec3 local_scale_{1, 1, 1};
     unsigned version_ = 0;
 };

@@ -112,6 +112,40 @@ TEST(Registry, TypesAreFoundByNameAndByClass) {
     EXPECT_THROW(testing::make_registry().add<Ops>("Ops"), std::logic_error);
 }
 
+struct NoHooks : Component {};
+struct OwnUpdate : Component {
+  protected:
+    void update() override {}
+};
+struct InheritsUpdate : OwnUpdate {};
+struct OwnGui : Component {
+  public:
+    void on_gui() override {}
+};
+
+// The frame's passes leave out a type's components from the start when the type keeps the
+// base's hook; a hook of its own, or one it inherits, keeps them in.
+TEST(Registry, KnowsWhichTypesHaveAnUpdateOrAGuiPassOfTheirOwn) {
+    Registry r;
+    r.add<NoHooks>("NoHooks");
+    r.add<OwnUpdate>("OwnUpdate");
+    r.add<InheritsUpdate>("InheritsUpdate");
+    r.add<OwnGui>("OwnGui");
+    const struct {
+        const char* type;
+        bool update, gui;
+    } cases[] = {{"NoHooks", false, false},
+                 {"OwnUpdate", true, false},
+                 {"InheritsUpdate", true, false},
+                 {"OwnGui", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_NE(r.find(c.type), nullptr);
+        EXPECT_EQ(r.find(c.type)->has_update, c.update);
+        EXPECT_EQ(r.find(c.type)->has_gui, c.gui);
+    }
+}
+
 class OperationsTest : public EngineTest {
   protected:
     static bool is_error(const std::string& line) { return line.rfind("Error", 0) == 0; }
