@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -201,6 +202,29 @@ struct BuildContext {
     std::vector<Pending> pending;
 };
 
+// A template with no children, no inner template and no references, read once: building it
+// again is making the object and its components and setting the values already read, in the
+// order the first build set them (a pouring pipe builds one grain every few frames).
+struct FlatTemplate {
+    std::string name;
+    std::optional<std::string> tag;
+    std::optional<bool> active, survive;
+    std::optional<Vec3> position, rotation, scale;
+    struct Part {
+        const TypeInfo* type;
+        std::vector<std::pair<const FieldInfo*, FieldValue>> values;
+        // References by path, looked up from the root once it is built.
+        struct Reference {
+            const FieldInfo* field;
+            std::vector<std::string> paths;
+            bool list;
+            std::string where;
+        };
+        std::vector<Reference> references;
+    };
+    std::vector<Part> parts;
+};
+
 GameObject* find_from(const std::vector<std::shared_ptr<GameObject>>& roots, bool template_root,
                       std::string_view path) {
     if (template_root) {
@@ -231,10 +255,13 @@ GameObject* find_from(const std::vector<std::shared_ptr<GameObject>>& roots, boo
 }  // namespace
 
 struct SceneData::Impl {
+    explicit Impl(const Registry& r) : registry(r) {}
+
     const Registry& registry;
     std::map<std::string, json, std::less<>> scenes;
     std::map<std::string, json, std::less<>> templates;
     std::map<std::string, std::string, std::less<>> template_files;  // each one's file, as named
+    std::map<std::string, std::unique_ptr<FlatTemplate>, std::less<>> flat_templates;
     std::vector<std::string> building;  // templates being built, to refuse cycles
     std::size_t depth = 0;              // objects being built, one inside the other
 
@@ -501,6 +528,10 @@ struct SceneData::Impl {
         if (std::find(building.begin(), building.end(), name) != building.end()) {
             throw DataError("template \"" + std::string(name) + "\" contains itself");
         }
+        // (At the bound of nesting, the full build says so.)
+        if (auto flat = flat_templates.find(name);
+            flat != flat_templates.end() && depth < kMaxChildDepth)
+            return build_flat(engine, *flat->second);
         const json& doc = document(dir, "prefabs", name, templates);
         building.emplace_back(name);
         struct Pop {
@@ -513,12 +544,99 @@ struct SceneData::Impl {
         auto root = build_object(engine, doc, ctx, dir, "", name);
         ctx.roots = {root};
         resolve(ctx);
+        // Built once without a fault, a flat template is built from what was read from now on.
+        if (auto flat = read_flat(doc, name, ctx.file, dir))
+            flat_templates.emplace(std::string(name), std::move(flat));
         return root;
+    }
+
+    // The flat form of a template that built without a fault, or null when it is not flat
+    // (children, an inner template, a component listed twice).
+    std::unique_ptr<FlatTemplate> read_flat(const json& doc, std::string_view name,
+                                            const std::string& file,
+                                            const std::filesystem::path& dir) {
+        if (!doc.is_object() || doc.contains("template") || doc.contains("children")) return {};
+        auto flat = std::make_unique<FlatTemplate>();
+        flat->name = doc.contains("name") ? doc["name"].get<std::string>() : std::string(name);
+        const std::string where = file + ": object \"" + flat->name + "\"";
+        if (doc.contains("tag")) flat->tag = doc["tag"].get<std::string>();
+        if (doc.contains("active")) flat->active = doc["active"].get<bool>();
+        if (doc.contains("survive")) flat->survive = doc["survive"].get<bool>();
+        // A new object stands at z = 0, which a position without z keeps.
+        if (doc.contains("position")) flat->position = to_vec3(doc["position"], where, 0);
+        if (doc.contains("rotation")) flat->rotation = to_vec3(doc["rotation"], where);
+        if (doc.contains("scale")) {
+            const json& v = doc["scale"];
+            if (v.is_number()) {
+                const float k = to_float(v, where);
+                flat->scale = Vec3{k, k, k};
+            } else {
+                flat->scale = to_vec3(v, where, 1);
+            }
+        }
+        if (doc.contains("components")) {
+            for (const json& c : doc["components"]) {
+                const TypeInfo* type = registry.find(c["type"].get<std::string>());
+                for (const auto& part : flat->parts) {
+                    if (part.type == type) return {};
+                }
+                FlatTemplate::Part part{type, {}, {}};
+                for (const auto& [key, value] : c.items()) {
+                    if (key == "type") continue;
+                    const FieldInfo* f = type->field(key);
+                    const std::string what = where + ": " + type->name + "." + key;
+                    if (f->kind == FieldKind::Object || f->kind == FieldKind::Component) {
+                        if (value.is_null())
+                            part.values.emplace_back(f, Handle<GameObject>());
+                        else
+                            part.references.push_back({f, {value.get<std::string>()}, false, what});
+                    } else if (f->kind == FieldKind::ObjectList) {
+                        std::vector<std::string> paths;
+                        for (const auto& e : value)
+                            paths.push_back(e.get<std::string>());
+                        part.references.push_back({f, std::move(paths), true, what});
+                    } else {
+                        part.values.emplace_back(f, parse_field(*f, value, what, dir));
+                    }
+                }
+                flat->parts.push_back(std::move(part));
+            }
+        }
+        return flat;
+    }
+
+    // The same steps as build_object and resolve take for a flat template, in the same order.
+    std::shared_ptr<GameObject> build_flat(Engine& engine, const FlatTemplate& flat) {
+        BuildContext ctx;
+        ctx.template_root = true;
+        auto obj = std::make_shared<GameObject>(engine, "");
+        obj->set_name(flat.name);
+        if (flat.tag) obj->set_tag(*flat.tag);
+        if (flat.active) obj->active_ = *flat.active;
+        if (flat.survive) obj->survives_ = *flat.survive;
+        Transform& t = obj->transform();
+        if (flat.position) t.set_local_position(*flat.position);
+        if (flat.rotation) t.set_local_euler_angles(*flat.rotation);
+        if (flat.scale) t.set_local_scale(*flat.scale);
+        for (const auto& part : flat.parts) {
+            std::shared_ptr<Component> comp = part.type->create();
+            comp->type_ = part.type;
+            obj->attach(comp, false);
+            for (const auto& [field, value] : part.values)
+                field->set(*comp, value);
+            for (const auto& r : part.references)
+                ctx.pending.push_back({comp, r.field, r.paths, r.list, r.where});
+        }
+        if (!ctx.pending.empty()) {
+            ctx.roots = {obj};
+            resolve(ctx);
+        }
+        return obj;
     }
 };
 
 SceneData::SceneData(std::filesystem::path dir, const Registry& registry)
-    : dir_(std::move(dir)), impl_(std::make_unique<Impl>(Impl{registry, {}, {}, {}, {}})) {}
+    : dir_(std::move(dir)), impl_(std::make_unique<Impl>(registry)) {}
 
 SceneData::~SceneData() = default;
 
