@@ -37,17 +37,29 @@ State& state() {
     return s;
 }
 
+// The time stamp of a line written now. The date and time to the second are formatted once
+// a second; a moving line logs every frame.
 std::string timestamp() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms));
-    return buf;
+    thread_local std::time_t second = -1;
+    thread_local char prefix[64];
+    if (t != second) {
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02dT%02d:%02d:%02d.", tm.tm_year + 1900,
+                      tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+        second = t;
+    }
+    std::string stamp = prefix;
+    const int m = static_cast<int>(ms < 0 ? ms + 1000 : ms);
+    stamp += static_cast<char>('0' + m / 100);
+    stamp += static_cast<char>('0' + m / 10 % 10);
+    stamp += static_cast<char>('0' + m % 10);
+    stamp += 'Z';
+    return stamp;
 }
 
 // Writes out what gatherings held back. Called with the mutex held.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -91,6 +92,11 @@ TEST(LogGathering, HoldsLinesUntilTheOutermostEnds) {
     EXPECT_NE(newer.find(" after\n"), std::string::npos);
     EXPECT_LE(newer.size(), 1000u);
     EXPECT_EQ(lines_in(older) + lines_in(newer), 44);
+    // Each line starts with its UTC time to the millisecond.
+    std::istringstream lines(older + newer);
+    const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \S.*)");
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(std::regex_match(line, stamp)) << line;
 }
 
 }  // namespace
