@@ -486,19 +486,24 @@ void Engine::invoke(Component& c, Hook hook) {
     guarded([&] { (c.*hook)(); });
 }
 
+// The contact calls go to the components the object had when the call began. An object's
+// list of components only grows, and an object lives until the frame's end, so counting them
+// first is enough, without a copy of the list for every contact.
 void Engine::send_trigger_enter(GameObject& target, GameObject& other) {
-    const auto components = target.components_;
-    for (const auto& c : components) {
+    const std::size_t count = target.components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
         if (target.destroyed_ || other.destroyed_) return;
-        if (c->is_active_and_enabled()) guarded([&] { c->on_trigger_enter(other); });
+        Component& c = *target.components_[i];
+        if (c.is_active_and_enabled()) guarded([&] { c.on_trigger_enter(other); });
     }
 }
 
 void Engine::send_collision_enter(GameObject& target, const Collision& contact) {
-    const auto components = target.components_;
-    for (const auto& c : components) {
+    const std::size_t count = target.components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
         if (target.destroyed_ || (contact.other != nullptr && contact.other->destroyed_)) return;
-        if (c->is_active_and_enabled()) guarded([&] { c->on_collision_enter(contact); });
+        Component& c = *target.components_[i];
+        if (c.is_active_and_enabled()) guarded([&] { c.on_collision_enter(contact); });
     }
 }
 
