@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/engine/registry.h"
@@ -232,9 +233,8 @@ void Engine::register_component(Component& c) {
     c.index_ = live_.size();
     live_.push_back(&c);
     const TypeInfo* type = c.type();
-    live_skips_.push_back(
-        static_cast<std::uint8_t>((type != nullptr && !type->has_update ? kSkipUpdate : 0) |
-                                  (type != nullptr && !type->has_gui ? kSkipGui : 0)));
+    no_update_.push_back(type != nullptr && !type->has_update ? 1 : 0);
+    no_gui_.push_back(type != nullptr && !type->has_gui ? 1 : 0);
 }
 
 void Engine::wake_tree(GameObject& root) {
@@ -333,7 +333,7 @@ void Engine::finish_tree(GameObject& object) {
             if (c->awoken_) invoke(*c, kOnDestroy);
             if (c->index_ != Component::kUnregistered) {
                 live_[c->index_] = nullptr;
-                live_skips_[c->index_] = kSkipUpdate | kSkipGui;
+                no_update_[c->index_] = no_gui_[c->index_] = 1;
                 c->index_ = Component::kUnregistered;
                 ++live_gaps_;
             }
@@ -371,18 +371,21 @@ void Engine::sweep_destroyed() {
     }
     if (live_gaps_ > 64 && live_gaps_ * 2 > live_.size()) {
         std::vector<Component*> packed;
-        std::vector<std::uint8_t> skips;
+        std::vector<std::uint8_t> no_update, no_gui;
         packed.reserve(live_.size() - live_gaps_);
-        skips.reserve(live_.size() - live_gaps_);
+        no_update.reserve(live_.size() - live_gaps_);
+        no_gui.reserve(live_.size() - live_gaps_);
         for (std::size_t i = 0; i < live_.size(); ++i) {
             Component* c = live_[i];
             if (c == nullptr) continue;
             c->index_ = packed.size();
             packed.push_back(c);
-            skips.push_back(live_skips_[i]);
+            no_update.push_back(no_update_[i]);
+            no_gui.push_back(no_gui_[i]);
         }
         live_ = std::move(packed);
-        live_skips_ = std::move(skips);
+        no_update_ = std::move(no_update);
+        no_gui_ = std::move(no_gui);
         live_gaps_ = 0;
     }
     std::erase_if(runs_, [](const auto& r) { return !r->handle && !r->running; });
@@ -456,14 +459,24 @@ void Engine::run_starts() {
     }
 }
 
+// The next slot from `from` whose mark is 0, or live_.size(). Most slots are marked (no hook
+// of that kind), so the search runs over the marks alone, a byte each.
+std::size_t Engine::next_unmarked(const std::vector<std::uint8_t>& marks, std::size_t from) const {
+    const std::size_t n = live_.size();
+    if (from >= n) return n;
+    const void* hit = std::memchr(marks.data() + from, 0, n - from);
+    return hit == nullptr
+               ? n
+               : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - marks.data());
+}
+
 void Engine::run_updates() {
     // Components added during the pass are not started yet and wait for the next frame.
-    // The skip marks spare the pass a visit to each component that has no update (most).
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        if ((live_skips_[i] & kSkipUpdate) != 0) continue;
+    for (std::size_t i = next_unmarked(no_update_, 0); i < live_.size();
+         i = next_unmarked(no_update_, i + 1)) {
         Component* c = live_[i];
         if (c->lacks_update_) {
-            live_skips_[i] |= kSkipUpdate;
+            no_update_[i] = 1;
             continue;
         }
         if (c->started_ && c->is_active_and_enabled()) invoke(*c, kUpdate);
@@ -471,11 +484,11 @@ void Engine::run_updates() {
 }
 
 void Engine::run_gui() {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        if ((live_skips_[i] & kSkipGui) != 0) continue;
+    for (std::size_t i = next_unmarked(no_gui_, 0); i < live_.size();
+         i = next_unmarked(no_gui_, i + 1)) {
         Component* c = live_[i];
         if (c->lacks_gui_) {
-            live_skips_[i] |= kSkipGui;
+            no_gui_[i] = 1;
             continue;
         }
         if (c->started_ && c->is_active_and_enabled()) invoke(*c, kOnGui);

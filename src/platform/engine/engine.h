@@ -224,9 +224,10 @@ class Engine {
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> live_;  // every component in the frame loop; null slots are gaps
-    // Beside each slot of live_: the passes it is known to need no visit in (a gap needs none).
-    static constexpr std::uint8_t kSkipUpdate = 1, kSkipGui = 2;
-    std::vector<std::uint8_t> live_skips_;
+    // Beside each slot of live_, 1 where the update or the GUI pass has nothing to call: the
+    // type has no such hook, the component turned out to have none, or the slot is a gap.
+    std::vector<std::uint8_t> no_update_, no_gui_;
+    std::size_t next_unmarked(const std::vector<std::uint8_t>& marks, std::size_t from) const;
     std::size_t live_gaps_ = 0;
     std::vector<Component*> pending_start_;  // woke, not yet started
     // Destructions after a delay, a heap with the soonest due on top, so that a frame looks only

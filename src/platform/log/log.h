@@ -1,6 +1,8 @@
 // The platform log: one line per message, stamped with the UTC time, written to stderr and to
 // a log file beside the saves. The file is kept to a bounded size by rolling it over to
-// FILE.1 when it grows past its limit. Safe to call from any thread.
+// FILE.1 when it grows past its limit. Lines written during a frame go out together when a
+// frame ends, at most four times a second (an error line at once, and everything at exit).
+// Safe to call from any thread.
 #pragma once
 
 #include <cstddef>
