@@ -15,7 +15,12 @@
 namespace brimwell {
 
 void CupLook::update() {
-    const Cup* cup = game_object().get_component<Cup>();
+    if (!found_) {
+        found_ = true;
+        cup_ = game_object().get_handle<Cup>();
+        picture_ = game_object().get_handle<SpriteRenderer>();
+    }
+    const Cup* cup = cup_.get();
     if (cup == nullptr) return;
     // The cup has set its need by its first frame; the share counts from there.
     if (first_need_ < 0) first_need_ = cup->m_need;
@@ -46,9 +51,11 @@ void CupLook::show_fill(const Cup& cup, float dt) {
     if (RenderSystem* render = engine().system<RenderSystem>()) c = render->catalogue().shown(c);
     auto light = [](float v) { return 0.45f * v + 0.55f; };
     fill->tint = {light(c.r), light(c.g), light(c.b), h > 0.01f ? 0.95f : 0.0f};
+    // Moved only when it rises: a placement that changes counts as a move for everything
+    // following the object.
     Transform& t = fill->transform();
     const Vec3 p = t.local_position();
-    t.set_local_position({p.x, fill_bottom + h / 2, p.z});
+    if (p.y != fill_bottom + h / 2) t.set_local_position({p.x, fill_bottom + h / 2, p.z});
 }
 
 void CupLook::celebrate(float since_full) {
@@ -59,7 +66,7 @@ void CupLook::celebrate(float since_full) {
         bounce_ = 1 + 0.12f * std::sin(pi * 2 * u) * (1 - u);
     }
     // The picture bounces by its drawn size only; the cup's colliders stay where they are.
-    if (SpriteRenderer* picture = game_object().get_component<SpriteRenderer>()) {
+    if (SpriteRenderer* picture = picture_.get()) {
         if (bounce_ == 1) {
             picture->size = {0, 0};
         } else if (RenderSystem* render = engine().system<RenderSystem>()) {

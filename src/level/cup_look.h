@@ -35,6 +35,10 @@ class CupLook : public Component {
     void show_fill(const Cup& cup, float dt);
     void celebrate(float since_full);
 
+    // The cup and its picture on this object, found at the first frame.
+    bool found_ = false;
+    Handle<Cup> cup_;
+    Handle<SpriteRenderer> picture_;
     int first_need_ = -1;
     float shown_share_ = 0;
     float bounce_ = 1;

@@ -26,10 +26,9 @@ std::optional<Color> piece_colour(const GameObject* piece) {
 }  // namespace
 
 void ColourSymbol::update() {
-    auto* picture = game_object().get_component<SpriteRenderer>();
-    if (picture == nullptr) return;
     if (!resolved_) {
         resolved_ = true;
+        picture_ = game_object().get_handle<SpriteRenderer>();
         RenderSystem* render = engine().system<RenderSystem>();
         const auto colour = piece_colour(game_object().parent());
         if (render != nullptr && colour) {
@@ -37,7 +36,13 @@ void ColourSymbol::update() {
                 symbol_ = pc->symbol;
         }
     }
-    picture->sprite = player_options::current().symbols ? symbol_ : std::string();
+    SpriteRenderer* picture = picture_.get();
+    if (picture == nullptr) return;
+    // The player may turn the symbols on or off at any frame.
+    const bool shown = player_options::current().symbols;
+    if (picture->sprite != (shown ? symbol_ : std::string_view())) {
+        picture->sprite = shown ? symbol_ : std::string();
+    }
 }
 
 void register_colour_symbol(Registry& r) {

@@ -8,8 +8,11 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/handle.h"
 
 namespace brimwell {
+
+class SpriteRenderer;
 
 class ColourSymbol : public Component {
   public:
@@ -20,7 +23,8 @@ class ColourSymbol : public Component {
     void update() override;
 
   private:
-    bool resolved_ = false;
+    bool resolved_ = false;  // the picture and the symbol found, at the first frame
+    Handle<SpriteRenderer> picture_;
     std::string symbol_;
 };
 
