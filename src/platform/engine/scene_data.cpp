@@ -202,9 +202,9 @@ struct BuildContext {
     std::vector<Pending> pending;
 };
 
-// A template with no children, no inner template and no references, read once: building it
-// again is making the object and its components and setting the values already read, in the
-// order the first build set them (a pouring pipe builds one grain every few frames).
+// A template with no children and no inner template, read once: building it again is making
+// the object and its components, setting the values already read in the order the first build
+// set them, and looking up its references (a pouring pipe builds one grain every few frames).
 struct FlatTemplate {
     std::string name;
     std::optional<std::string> tag;

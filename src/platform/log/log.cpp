@@ -113,23 +113,17 @@ void write(std::string_view message) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.last = text;
-    const bool hold = s.gathering > 0;
-    if (s.echo) {
-        if (hold)
-            s.held_echo += line;
-        else
-            std::cerr << line << std::flush;
-    }
+    // Held or not, a line goes after the ones still held, on stderr as in the file.
+    if (s.echo) s.held_echo += line;
     if (s.file.is_open()) {
         if (s.written + line.size() > s.max_bytes) roll_over(s);
         s.file << line;
-        if (!hold) s.file.flush();
         s.written += line.size();
     }
-    if (hold) {
+    if (s.gathering == 0 || s.held_echo.size() > kMostHeld || text.starts_with("Error"))
+        release(s);
+    else
         s.holding = true;
-        if (s.held_echo.size() > kMostHeld || text.starts_with("Error")) release(s);
-    }
 }
 
 Gathering::Gathering() {

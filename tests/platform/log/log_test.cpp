@@ -99,5 +99,26 @@ TEST(LogGathering, HoldsLinesUntilTheOutermostEnds) {
         EXPECT_TRUE(std::regex_match(line, stamp)) << line;
 }
 
+// A line written outside any frame goes out after the lines a frame still holds, on stderr
+// as in the file.
+TEST(LogGathering, ALaterLineFollowsTheHeldOnes) {
+    set_echo(true);
+    ::testing::internal::CaptureStderr();
+    {
+        const Gathering frame;
+        write("before");  // goes out as the frame ends, so that the next frame's line is held
+    }
+    {
+        const Gathering frame;
+        write("held in a frame");
+    }
+    write("after the frame");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const auto held = err.find(" held in a frame\n");
+    ASSERT_NE(held, std::string::npos) << err;
+    EXPECT_LT(err.find(" before\n"), held);
+    EXPECT_LT(held, err.find(" after the frame\n"));
+}
+
 }  // namespace
 }  // namespace brimwell::log
