@@ -11,6 +11,15 @@
 
 namespace brimwell::testing {
 
+// The C argument list of `args`, ending in a null; it points into `args`.
+inline std::vector<char*> argv_of(std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // Starts `args` (args[0] a full path) with its output into a pipe whose read end goes to `out`;
 // its errors go to /dev/null when `quiet_errors`. The child's pid, or -1 when it cannot start
 // (`out` is then -1 or the pipe's read end, which the caller closes as usual).
@@ -18,10 +27,7 @@ inline pid_t spawn_piped(std::vector<std::string> args, int& out, bool quiet_err
     out = -1;
     int ends[2];
     if (pipe(ends) != 0) return -1;
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argv_of(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], 1);

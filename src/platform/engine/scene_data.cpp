@@ -260,7 +260,6 @@ struct SceneData::Impl {
     const Registry& registry;
     std::map<std::string, json, std::less<>> scenes;
     std::map<std::string, json, std::less<>> templates;
-    std::map<std::string, std::string, std::less<>> template_files;  // each one's file, as named
     std::map<std::string, std::unique_ptr<FlatTemplate>, std::less<>> flat_templates;
     std::vector<std::string> building;  // templates being built, to refuse cycles
     std::size_t depth = 0;              // objects being built, one inside the other
@@ -512,17 +511,6 @@ struct SceneData::Impl {
         ctx.pending.clear();
     }
 
-    const std::string& template_file(const std::filesystem::path& dir, std::string_view name) {
-        auto it = template_files.find(name);
-        if (it == template_files.end()) {
-            it = template_files
-                     .emplace(std::string(name),
-                              (dir / "prefabs" / (std::string(name) + ".json")).string())
-                     .first;
-        }
-        return it->second;
-    }
-
     std::shared_ptr<GameObject> build_template_object(Engine& engine, std::string_view name,
                                                       const std::filesystem::path& dir) {
         if (std::find(building.begin(), building.end(), name) != building.end()) {
@@ -539,7 +527,7 @@ struct SceneData::Impl {
             ~Pop() { v.pop_back(); }
         } pop{building};
         BuildContext ctx;
-        ctx.file = template_file(dir, name);
+        ctx.file = (dir / "prefabs" / (std::string(name) + ".json")).string();
         ctx.template_root = true;
         auto root = build_object(engine, doc, ctx, dir, "", name);
         ctx.roots = {root};

@@ -35,9 +35,7 @@ std::size_t ScaledPictures::KeyHash::operator()(const Key& k) const {
 }
 
 void ScaledPictures::begin_frame() {
-    ++frame_;
-    // Pictures not asked for in the last frame have passed.
-    std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
+    asked_.begin_frame();
 }
 
 ScaledPictures::Kept* ScaledPictures::find(const PixelSource& source, const PixelRect& from,
@@ -56,14 +54,7 @@ ScaledPictures::Kept* ScaledPictures::find(const PixelSource& source, const Pixe
         it->second.used = clock_;
         return &it->second;
     }
-    if (wait_for_steady_ && !ahead) {
-        const auto [it, first] = asked_.try_emplace(key, frame_);
-        if (first || it->second + 1 != frame_) {
-            it->second = frame_;
-            return nullptr;
-        }
-        asked_.erase(it);
-    }
+    if (wait_for_steady_ && !ahead && !asked_.steady(key)) return nullptr;
     kept_.erase(key);
     while (!kept_.empty() && (kept_.size() >= kMaxPictures || total_ + area > kMaxPixels)) {
         auto oldest = std::min_element(

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/soft_raster.h"
+#include "platform/render/steady_asks.h"
 
 namespace brimwell {
 
@@ -71,9 +72,8 @@ class ScaledPictures {
     std::size_t total_ = 0;
     std::uint64_t clock_ = 0;
     bool wait_for_steady_ = false;
-    // Pictures asked for and not kept yet: the frame each was last asked for in.
-    std::unordered_map<Key, std::uint64_t, KeyHash> asked_;
-    std::uint64_t frame_ = 0;
+    // Pictures asked for and not kept yet.
+    SteadyAsks<std::unordered_map<Key, std::uint64_t, KeyHash>> asked_;
     std::size_t made_ = 0;
 };
 

@@ -8,20 +8,7 @@
 namespace brimwell {
 
 void SpriteTextures::begin_frame() {
-    ++frame_;
-    // Sizes not asked for in the last frame have passed.
-    std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
-}
-
-bool SpriteTextures::steady(const SpriteDef& sprite, int w, int h) {
-    const auto [it, fresh] = asked_.try_emplace({&sprite, w, h}, frame_);
-    if (fresh) return false;
-    if (it->second + 1 == frame_) {
-        asked_.erase(it);
-        return true;
-    }
-    it->second = frame_;
-    return false;
+    asked_.begin_frame();
 }
 
 const AtlasRegion* SpriteTextures::exact(const SpriteDef& sprite, float screen_w, float screen_h,
@@ -40,7 +27,7 @@ const AtlasRegion* SpriteTextures::exact(const SpriteDef& sprite, float screen_w
     // A sprite's first size is made at once (a grain, an icon); once it shows at another
     // size, or is known to animate, a new size waits to hold.
     const bool resizes = !sizes.empty() || animated_.contains(&sprite);
-    if (!ahead && wait_for_steady_ && resizes && !steady(sprite, w, h)) return nullptr;
+    if (!ahead && wait_for_steady_ && resizes && !asked_.steady({&sprite, w, h})) return nullptr;
     constexpr int border = 2;
     auto made = atlas_.add(rasterize_sprite(sprite, ppu, &fonts_, border), border);
     if (!made) return nullptr;

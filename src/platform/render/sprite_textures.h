@@ -16,6 +16,7 @@
 
 #include "platform/render/atlas.h"
 #include "platform/render/sprite_catalogue.h"
+#include "platform/render/steady_asks.h"
 
 namespace brimwell {
 
@@ -60,17 +61,13 @@ class SpriteTextures {
     // The level for a size on screen, and that level's picture, made now if it is not yet.
     int level_for(const SpriteDef& sprite, float screen_w, float screen_h) const;
     const AtlasRegion* level(const SpriteDef& sprite, int level);
-    // Whether the sprite was asked for at that exact size in the last frame too (noting it
-    // for this one).
-    bool steady(const SpriteDef& sprite, int w, int h);
 
     std::map<const SpriteDef*, Levels> made_;
     bool exact_small_;
     // Pictures at exact sizes: by sprite, then by whole pixels wide and high.
     std::map<const SpriteDef*, std::map<std::pair<int, int>, AtlasRegion>> exact_;
-    // Exact sizes asked for and not made yet: the frame each was last asked for in.
-    std::map<std::tuple<const SpriteDef*, int, int>, std::uint64_t> asked_;
-    std::uint64_t frame_ = 0;
+    // Exact sizes asked for and not made yet.
+    SteadyAsks<std::map<std::tuple<const SpriteDef*, int, int>, std::uint64_t>> asked_;
     bool wait_for_steady_ = false;
     std::set<const SpriteDef*> animated_;  // prepared as animating
 };

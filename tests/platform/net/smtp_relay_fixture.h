@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/net/peer_process.h"
+#include "support/spawn_piped.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -57,10 +58,7 @@ struct ReceivedMail {
 
 // Runs a program to its end with its output discarded; its exit status.
 inline int run_program(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argv_of(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
