@@ -9,17 +9,14 @@
 #include <map>
 
 #include "platform/log/log.h"
+#include "platform/net/curl_calls.h"
 
 namespace brimwell::net {
 namespace {
 
-// libcurl's process-wide set-up, once, before the first handle.
-void global_init() {
-    static const bool done = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)done;
+// libcurl's calls; only reached once start() has seen curl_calls() answer.
+const CurlCalls& lib() {
+    return *curl_calls();
 }
 
 std::string lower(std::string text) {
@@ -49,15 +46,15 @@ struct AddressCheck {
 };
 
 AddressCheck check_address(const std::string& url) {
-    CURLU* parsed = curl_url();
+    CURLU* parsed = lib().url();
     if (parsed == nullptr) return {"out of memory"};
     AddressCheck check;
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    if (lib().url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         check.refused = "not a valid address";
-    } else if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
-               curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    } else if (lib().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+               lib().url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
         check.refused = "an address without a scheme or a host";
     } else {
         check.loopback = is_loopback_host(host);
@@ -67,9 +64,9 @@ AddressCheck check_address(const std::string& url) {
             check.refused = std::string("scheme \"") + scheme + "\" is not https";
         }
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    lib().free(scheme);
+    lib().free(host);
+    lib().url_cleanup(parsed);
     return check;
 }
 
@@ -102,8 +99,39 @@ struct HttpClient::Impl {
         return n;
     }
 
+    // libcurl and the transfers' handle, made for the first request (nothing else needs them).
+    bool ready(std::string& error) {
+        if (curl_calls() == nullptr) {
+            error = curl_load_error();
+            return false;
+        }
+        if (multi != nullptr) return true;
+        multi = lib().multi_init();
+        if (multi == nullptr) {
+            error = "libcurl could not make a transfer handle";
+            return false;
+        }
+        if (!options.ca_file.empty()) {
+            // The folder libcurl was built to trust (Debian: /etc/ssl/certs).
+            std::error_code ec;
+            if (const curl_version_info_data* v = lib().version_info(CURLVERSION_NOW);
+                v != nullptr && v->capath != nullptr) {
+                ca_path = v->capath;
+            } else if (std::filesystem::is_directory("/etc/ssl/certs", ec)) {
+                ca_path = "/etc/ssl/certs";
+            }
+        }
+        return true;
+    }
+
     std::shared_ptr<const HttpResponse> start(const std::string& url, const std::string* form) {
         auto response = std::make_shared<HttpResponse>();
+        if (std::string error; !ready(error)) {
+            response->done = true;
+            response->error = "cannot start a request to " + url + ": " + error;
+            log::write("http: " + response->error);
+            return response;
+        }
         const AddressCheck address = check_address(url);
         if (!address.refused.empty()) {
             response->done = true;
@@ -111,9 +139,9 @@ struct HttpClient::Impl {
             log::write("http: " + response->error);
             return response;
         }
-        CURL* curl = curl_easy_init();
-        if (curl == nullptr || multi == nullptr) {
-            if (curl != nullptr) curl_easy_cleanup(curl);
+        CURL* curl = lib().easy_init();
+        if (curl == nullptr) {
+            if (curl != nullptr) lib().easy_cleanup(curl);
             response->done = true;
             response->error = "cannot start a request to " + url;
             return response;
@@ -121,38 +149,38 @@ struct HttpClient::Impl {
         auto t = std::make_unique<Transfer>();
         t->response = response;
         t->max_body = options.max_body;
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        lib().easy_setopt(curl, CURLOPT_URL, url.c_str());
+        lib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        lib().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        lib().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         // A proxy of the environment cannot reach this machine's loopback.
-        if (address.loopback) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (address.loopback) lib().easy_setopt(curl, CURLOPT_NOPROXY, "*");
+        lib().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        lib().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!options.ca_file.empty()) {
             // The private CA in place of the bundle file, and the system's certificates
             // through their folder, so that both are trusted.
-            curl_easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());
-            if (!ca_path.empty()) curl_easy_setopt(curl, CURLOPT_CAPATH, ca_path.c_str());
+            lib().easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());
+            if (!ca_path.empty()) lib().easy_setopt(curl, CURLOPT_CAPATH, ca_path.c_str());
         }
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(options.max_body));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::write);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, t->error);
+        lib().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
+        lib().easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
+        lib().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                          static_cast<curl_off_t>(options.max_body));
+        lib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::write);
+        lib().easy_setopt(curl, CURLOPT_WRITEDATA, t.get());
+        lib().easy_setopt(curl, CURLOPT_ERRORBUFFER, t->error);
         if (form != nullptr) {
             t->post = *form;
-            curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, t->post.c_str());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(t->post.size()));
+            lib().easy_setopt(curl, CURLOPT_POST, 1L);
+            lib().easy_setopt(curl, CURLOPT_POSTFIELDS, t->post.c_str());
+            lib().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                              static_cast<curl_off_t>(t->post.size()));
         } else {
-            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+            lib().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
         }
-        if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
-            curl_easy_cleanup(curl);
+        if (lib().multi_add_handle(multi, curl) != CURLM_OK) {
+            lib().easy_cleanup(curl);
             response->done = true;
             response->error = "cannot start a request to " + url;
             return response;
@@ -166,11 +194,11 @@ struct HttpClient::Impl {
         if (it == transfers.end()) return;
         Transfer& t = *it->second;
         HttpResponse& r = *t.response;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+        lib().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
         if (t.too_large || result == CURLE_FILESIZE_EXCEEDED) {
             r.error = "reply body larger than " + std::to_string(options.max_body) + " bytes";
         } else if (result != CURLE_OK) {
-            r.error = t.error[0] != '\0' ? t.error : curl_easy_strerror(result);
+            r.error = t.error[0] != '\0' ? t.error : lib().easy_strerror(result);
         } else if (r.status < 200 || r.status > 299) {
             r.error = "HTTP status " + std::to_string(r.status);
         } else {
@@ -178,8 +206,8 @@ struct HttpClient::Impl {
             r.body = std::move(t.body);
         }
         r.done = true;
-        curl_multi_remove_handle(multi, curl);
-        curl_easy_cleanup(curl);
+        lib().multi_remove_handle(multi, curl);
+        lib().easy_cleanup(curl);
         transfers.erase(it);
     }
 };
@@ -187,21 +215,12 @@ struct HttpClient::Impl {
 HttpClient::HttpClient() : HttpClient(Options{}) {}
 
 HttpClient::HttpClient(Options options) : impl_(std::make_unique<Impl>()) {
-    global_init();
     impl_->options = std::move(options);
-    impl_->multi = curl_multi_init();
     if (!impl_->options.ca_file.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(impl_->options.ca_file, ec))
             log::write("http: the CA file " + impl_->options.ca_file +
                        " cannot be read; requests to services it vouches for will fail");
-        // The folder libcurl was built to trust (Debian: /etc/ssl/certs).
-        if (const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
-            v != nullptr && v->capath != nullptr) {
-            impl_->ca_path = v->capath;
-        } else if (std::filesystem::is_directory("/etc/ssl/certs", ec)) {
-            impl_->ca_path = "/etc/ssl/certs";
-        }
     }
 }
 
@@ -210,25 +229,27 @@ HttpClient::~HttpClient() {
     for (auto& [curl, t] : impl_->transfers) {
         t->response->done = true;
         t->response->error = "the HTTP client was closed";
-        curl_multi_remove_handle(impl_->multi, curl);
-        curl_easy_cleanup(curl);
+        lib().multi_remove_handle(impl_->multi, curl);
+        lib().easy_cleanup(curl);
     }
     impl_->transfers.clear();
-    curl_multi_cleanup(impl_->multi);
+    if (impl_->multi != nullptr) lib().multi_cleanup(impl_->multi);
 }
 
 std::shared_ptr<const HttpResponse> HttpClient::post_form(const std::string& url,
                                                           const Fields& fields) {
     std::string form;
+    // Without libcurl the form stays empty: start() answers that it cannot be loaded.
     for (const auto& [name, value] : fields) {
-        char* n = curl_easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
-        char* v = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
+        if (curl_calls() == nullptr) break;
+        char* n = lib().easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
+        char* v = lib().easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
         if (!form.empty()) form += '&';
         form += n != nullptr ? n : "";
         form += '=';
         form += v != nullptr ? v : "";
-        curl_free(n);
-        curl_free(v);
+        lib().free(n);
+        lib().free(v);
     }
     return impl_->start(url, &form);
 }
@@ -240,9 +261,9 @@ std::shared_ptr<const HttpResponse> HttpClient::get(const std::string& url) {
 void HttpClient::poll() {
     if (impl_->multi == nullptr || impl_->transfers.empty()) return;
     int running = 0;
-    curl_multi_perform(impl_->multi, &running);
+    lib().multi_perform(impl_->multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
+    while (CURLMsg* msg = lib().multi_info_read(impl_->multi, &left)) {
         if (msg->msg == CURLMSG_DONE) impl_->finish(msg->easy_handle, msg->data.result);
     }
 }

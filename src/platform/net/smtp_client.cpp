@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <mutex>
+
+#include "platform/net/curl_calls.h"
 
 namespace brimwell::net {
 namespace {
 
-void init_curl_once() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl's calls; only reached once send() has seen curl_calls() answer.
+const CurlCalls& lib() {
+    return *curl_calls();
 }
 
 struct Upload {
@@ -99,7 +100,7 @@ bool host_is_plain(const std::string& host) {
 
 struct CurlList {
     curl_slist* list = nullptr;
-    ~CurlList() { curl_slist_free_all(list); }
+    ~CurlList() { lib().slist_free_all(list); }
 };
 
 // One send's fixed parts, shared by its attempts.
@@ -120,10 +121,9 @@ struct Attempt {
 
 // One connection to the relay with the given TLS rule, up to the end of the mail or a failure.
 Attempt attempt(const Transfer& t, curl_usessl tls) {
-    init_curl_once();
     Attempt out;
     out.talk = t.talk;
-    CURL* curl = curl_easy_init();
+    CURL* curl = lib().easy_init();
     if (curl == nullptr) {
         out.code = CURLE_FAILED_INIT;
         return out;
@@ -131,38 +131,38 @@ Attempt attempt(const Transfer& t, curl_usessl tls) {
     Upload upload{t.text, 0};
     const std::string from = "<" + t.mail.from + ">";
     CurlList rcpt;
-    rcpt.list = curl_slist_append(nullptr, ("<" + t.mail.to + ">").c_str());
+    rcpt.list = lib().slist_append(nullptr, ("<" + t.mail.to + ">").c_str());
     char error[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(curl, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(tls));
-    if (!t.relay.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, t.relay.ca_file.c_str());
+    lib().easy_setopt(curl, CURLOPT_URL, t.url.c_str());
+    lib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
+    lib().easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(tls));
+    if (!t.relay.ca_file.empty()) lib().easy_setopt(curl, CURLOPT_CAINFO, t.relay.ca_file.c_str());
     if (!t.relay.user.empty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, t.relay.user.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, t.relay.password.c_str());
+        lib().easy_setopt(curl, CURLOPT_USERNAME, t.relay.user.c_str());
+        lib().easy_setopt(curl, CURLOPT_PASSWORD, t.relay.password.c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.list);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, read_upload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.text.size()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.relay.timeout_ms);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, t.relay.timeout_ms);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    lib().easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
+    lib().easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.list);
+    lib().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    lib().easy_setopt(curl, CURLOPT_READFUNCTION, read_upload);
+    lib().easy_setopt(curl, CURLOPT_READDATA, &upload);
+    lib().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.text.size()));
+    lib().easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.relay.timeout_ms);
+    lib().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, t.relay.timeout_ms);
+    lib().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib().easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     // The trace goes to on_trace only (never to stderr); it is how the relay's lines are seen.
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, on_trace);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &out.talk);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &out.talk);
+    lib().easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    lib().easy_setopt(curl, CURLOPT_DEBUGFUNCTION, on_trace);
+    lib().easy_setopt(curl, CURLOPT_DEBUGDATA, &out.talk);
+    lib().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    lib().easy_setopt(curl, CURLOPT_XFERINFODATA, &out.talk);
 
-    out.code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.reply);
-    curl_easy_cleanup(curl);
+    out.code = lib().easy_perform(curl);
+    lib().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.reply);
+    lib().easy_cleanup(curl);
     out.error = error;
     return out;
 }
@@ -172,7 +172,7 @@ std::string describe(const Attempt& a) {
         if (a.talk.garbage) return "the SMTP relay answered with something that is not SMTP";
         return "the send was cancelled";
     }
-    std::string why = curl_easy_strerror(a.code);
+    std::string why = lib().easy_strerror(a.code);
     if (!a.error.empty()) why += ": " + a.error;
     if (a.reply != 0) why += " (the relay's last reply was " + std::to_string(a.reply) + ")";
     return why;
@@ -187,6 +187,7 @@ SendResult send(const SmtpRelay& relay, const Mail& mail, const std::atomic<bool
     if (relay.port < 1 || relay.port > 65535) {
         return {false, "the SMTP port " + std::to_string(relay.port) + " is outside 1..65535"};
     }
+    if (curl_calls() == nullptr) return {false, curl_load_error()};
     Upload upload;
     try {
         upload.text = compose_mail(mail);
@@ -228,7 +229,7 @@ SendResult send_mail(const SmtpRelay& relay, const Mail& mail) {
 }
 
 MailSend::MailSend(SmtpRelay relay, Mail mail, Finished finished) {
-    init_curl_once();  // on the starting thread, before any transfer thread runs
+    curl_calls();  // libcurl loaded and set up on the starting thread, before its transfer runs
     thread_ = std::thread(
         [this, relay = std::move(relay), mail = std::move(mail), finished = std::move(finished)] {
             result_ = send(relay, mail, &cancel_);
