@@ -15,6 +15,7 @@
 #include "platform/render/register.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderers.h"
+#include "platform/render/sprite_catalogue.h"
 #include "platform/ui/register.h"
 
 namespace brimwell {
@@ -103,6 +104,20 @@ void BM_RenderFrame(benchmark::State& state) {
     if (const char* file = std::getenv("BRIMWELL_BENCH_SHOT")) render.save_png(file);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+// Reading the game's sprite catalogue (data/sprites.json and data/sprites/), which every start
+// does, headless or not.
+void BM_SpriteCatalogueLoad(benchmark::State& state) {
+    const auto file = std::filesystem::path(BRIMWELL_SOURCE_DIR) / "data" / "sprites.json";
+    std::size_t sprites = 0;
+    for (auto _ : state) {
+        const SpriteCatalogue catalogue = SpriteCatalogue::load(file);
+        sprites = catalogue.size();
+        benchmark::DoNotOptimize(sprites);
+    }
+    state.counters["sprites"] = static_cast<double>(sprites);
+}
+BENCHMARK(BM_SpriteCatalogueLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brimwell

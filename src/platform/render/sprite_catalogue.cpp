@@ -103,10 +103,12 @@ class Reader {
             {"polygon", ShapeKind::Polygon}, {"star", ShapeKind::Star},
             {"text", ShapeKind::Text},
         };
-        const json shape = v.value("shape", json());
-        const auto kind = shape.is_string() ? kinds.find(shape.get<std::string>()) : kinds.end();
+        const auto shape_at = v.find("shape");
+        const std::string* shape =
+            shape_at != v.end() ? shape_at->get_ptr<const std::string*>() : nullptr;
+        const auto kind = shape != nullptr ? kinds.find(*shape) : kinds.end();
         if (kind == kinds.end())
-            fail(where, "unknown shape " + shape.dump() +
+            fail(where, "unknown shape " + (shape_at != v.end() ? shape_at->dump() : "null") +
                             " (expected \"rect\", \"circle\", \"polygon\", \"star\" or \"text\")");
         ShapeLayer l;
         l.kind = kind->second;
@@ -152,7 +154,7 @@ class Reader {
                 for (std::size_t i = 0; i < value.size(); ++i)
                     l.points.push_back(vec2(value[i], at + "[" + std::to_string(i) + "]"));
             } else {
-                fail(at, "unknown key for a " + shape.get<std::string>() + " layer");
+                fail(at, "unknown key for a " + *shape + " layer");
             }
         }
         if (l.kind == ShapeKind::Polygon && l.points.empty())
@@ -176,7 +178,9 @@ class Reader {
         if (s.size.x <= 0 || s.size.y <= 0) fail(where + ".size", "expected sizes above 0");
         if (v.contains("ppu")) s.ppu = number(v["ppu"], where + ".ppu");
         if (s.ppu <= 0) fail(where + ".ppu", "expected pixels per unit above 0");
-        const json layers = v.value("layers", json::array());
+        static const json kNoLayers = json::array();
+        const auto layers_at = v.find("layers");
+        const json& layers = layers_at != v.end() ? *layers_at : kNoLayers;
         if (!layers.is_array()) fail(where + ".layers", "expected a list of layers");
         for (std::size_t i = 0; i < layers.size(); ++i)
             s.layers.push_back(layer(layers[i], s, where + ".layers[" + std::to_string(i) + "]"));
@@ -192,20 +196,19 @@ class Reader {
     const Palette& palette_;
 };
 
-// Replaces every "{n}" in the texts of a template by the number.
-json substitute(const json& v, const std::string& n) {
-    if (v.is_string()) {
-        std::string s = v.get<std::string>();
-        for (std::size_t at = s.find("{n}"); at != std::string::npos; at = s.find("{n}", at))
-            s.replace(at, 3, n), at += n.size();
-        return s;
+// Replaces every "{n}" in the texts of `v`, a copy of a template, by the number.
+void substitute_in(json& v, const std::string& n) {
+    if (std::string* s = v.get_ptr<std::string*>()) {
+        for (std::size_t at = s->find("{n}"); at != std::string::npos; at = s->find("{n}", at))
+            s->replace(at, 3, n), at += n.size();
+    } else if (v.is_array() || v.is_object()) {
+        for (json& part : v)
+            substitute_in(part, n);
     }
-    if (v.is_array() || v.is_object()) {
-        json out = v;
-        for (auto it = out.begin(); it != out.end(); ++it)
-            *it = substitute(*it, n);
-        return out;
-    }
+}
+
+json substitute(json v, const std::string& n) {
+    substitute_in(v, n);
     return v;
 }
 
