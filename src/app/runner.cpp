@@ -5,7 +5,6 @@
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 #include "app/app.h"
@@ -56,14 +55,25 @@ struct Failure {
     std::string message;
 };
 
-std::optional<std::vector<double>> to_numbers(const std::string& s) {
-    std::istringstream in(s);
+// The words of `s` (split at white space) as numbers; none when a word is not one or there are
+// no words. An `until` checks its value this way every frame, so no stream is made for it.
+std::optional<std::vector<double>> to_numbers(std::string_view s) {
+    const auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
     std::vector<double> out;
-    std::string w;
-    while (in >> w) {
-        auto v = to_number(w);
+    std::size_t at = 0;
+    for (;;) {
+        while (at < s.size() && space(s[at]))
+            ++at;
+        if (at == s.size()) break;
+        std::size_t end = at;
+        while (end < s.size() && !space(s[end]))
+            ++end;
+        const auto v = to_number(s.substr(at, end - at));
         if (!v) return std::nullopt;
         out.push_back(*v);
+        at = end;
     }
     if (out.empty()) return std::nullopt;
     return out;

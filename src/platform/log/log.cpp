@@ -5,14 +5,20 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 
 namespace brimwell::log {
 namespace {
 
+constexpr std::size_t kFileBuffer = 64 * 1024;
+
 struct State {
     ~State();
     std::mutex mutex;
+    // The file's buffer (a held quarter second of a moving line's lines goes out in one
+    // write), made before the file and so outliving it.
+    std::unique_ptr<char[]> file_buffer = std::make_unique<char[]>(kFileBuffer);
     std::ofstream file;
     std::filesystem::path path;
     std::size_t max_bytes = 1 << 20;
@@ -79,11 +85,18 @@ State::~State() {
     release(*this);
 }
 
+// Opens the log file for appending, through the state's own buffer (set before opening, as a
+// file stream takes it only then).
+void open_for_append(State& s) {
+    s.file.rdbuf()->pubsetbuf(s.file_buffer.get(), static_cast<std::streamsize>(kFileBuffer));
+    s.file.open(s.path, std::ios::app);
+}
+
 void roll_over(State& s) {
     s.file.close();
     std::error_code ec;
     std::filesystem::rename(s.path, s.path.string() + ".1", ec);
-    s.file.open(s.path, std::ios::app);
+    open_for_append(s);
     s.written = 0;
 }
 
@@ -117,7 +130,7 @@ void write(std::string_view message) {
     if (s.echo) s.held_echo += line;
     if (s.file.is_open()) {
         if (s.written + line.size() > s.max_bytes) roll_over(s);
-        s.file << line;
+        s.file.write(line.data(), static_cast<std::streamsize>(line.size()));
         s.written += line.size();
     }
     if (s.gathering == 0 || s.held_echo.size() > kMostHeld || text.starts_with("Error"))
@@ -148,7 +161,7 @@ bool open_file(const std::filesystem::path& path, std::size_t max_bytes) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     s.path = path;
     s.max_bytes = max_bytes;
-    s.file.open(path, std::ios::app);
+    open_for_append(s);
     if (!s.file.is_open()) {
         std::cerr << "log: cannot open " << path.string() << "; logging to stderr only\n";
         return false;

@@ -26,11 +26,20 @@ ViewRect engine_picture(const Engine& engine) {
     return {0, 0, 1280, 720};
 }
 
+namespace {
+
+// The camera's viewport in the picture's pixels, top-left first.
+ViewRect viewport_pixels(const Camera& camera, ViewRect picture) {
+    const ViewRect& vp = camera.viewport;
+    return {picture.x + vp.x * picture.width, picture.y + (1 - vp.y - vp.height) * picture.height,
+            vp.width * picture.width, vp.height * picture.height};
+}
+
+}  // namespace
+
 CameraView camera_view(const Camera& camera, ViewRect picture) {
     CameraView v;
-    const ViewRect& vp = camera.viewport;
-    v.rect = {picture.x + vp.x * picture.width, picture.y + (1 - vp.y - vp.height) * picture.height,
-              vp.width * picture.width, vp.height * picture.height};
+    v.rect = viewport_pixels(camera, picture);
     const Placement world = camera.transform().world();
     v.position = world.position;
     v.inverse = world.rotation.inverse();
@@ -47,7 +56,7 @@ Vec2 Camera::picture_size() const {
 }
 
 ViewRect Camera::pixel_rect() const {
-    return camera_view(*this, engine_picture(engine())).rect;
+    return viewport_pixels(*this, engine_picture(engine()));
 }
 
 float Camera::aspect() const {
