@@ -203,6 +203,8 @@ class Runner {
         const std::size_t op = find_op(line, 1);
         if (op + 1 >= end) throw ScriptError{"until needs a VALUE"};
         const std::string want = line.span(op + 1, end);
+        // The object a "field" WHAT names is looked for once and followed while it lives.
+        const Watching watching(watched_);
         for (long i = 0;; ++i) {
             if (compare(value_of(line, 1, op), line[op], want)) return;
             if (i >= max_frames) {
@@ -418,6 +420,19 @@ class Runner {
         return world_pixel(o.transform().position());
     }
 
+    // An `until` line's object, found the first time and kept while it lives (its check runs
+    // every frame); any other line looks it up afresh.
+    GameObject& watched_object_at(const std::string& path) {
+        if (!watched_.on) return object_at(path);
+        if (watched_.path == path) {
+            if (GameObject* o = watched_.object.get()) return *o;
+        }
+        GameObject& o = object_at(path);
+        watched_.path = path;
+        watched_.object = o.handle();
+        return o;
+    }
+
     GameObject& object_at(const std::string& path) {
         GameObject* o = engine().find_any(path);
         if (o == nullptr) throw ScriptError{"no object at \"" + path + "\""};
@@ -477,7 +492,7 @@ class Runner {
         if (w == "world-position") return format_vec3(object_at(arg).transform().position());
         if (w == "field") {
             if (to - from < 3) throw ScriptError{"field needs PATH TYPE.FIELD"};
-            GameObject& o = object_at(line.span(from + 1, to - 1));
+            GameObject& o = watched_object_at(line.span(from + 1, to - 1));
             const std::string& tf = line[to - 1];
             const auto dot = tf.find('.');
             if (dot == std::string::npos) throw ScriptError{"field needs TYPE.FIELD, got " + tf};
@@ -518,9 +533,23 @@ class Runner {
         throw ScriptError{line[0] + " needs WHAT OP VALUE (OP one of == != < <= > >=)"};
     }
 
+    // What an `until` line follows while it waits.
+    struct Watched {
+        bool on = false;
+        std::string path;
+        Handle<GameObject> object;
+    };
+    // Follows objects for the life of one `until` line.
+    struct Watching {
+        explicit Watching(Watched& w) : watched(w) { watched.on = true; }
+        ~Watching() { watched = Watched{}; }
+        Watched& watched;
+    };
+
     App& app_;
     std::ostream& out_;
     adsdk::ScriptedAds* scripted_ = nullptr;
+    Watched watched_;
 };
 
 // The commands in the order the usage list shows them.

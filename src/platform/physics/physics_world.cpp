@@ -106,6 +106,7 @@ void stop(b2Body& b) {
 }
 
 float wrap_degrees(float d) {
+    if (d >= 0 && d < 360.0f) return d;  // fmod's own answer there, without the call
     d = std::fmod(d, 360.0f);
     if (d < 0) d += 360.0f;
     return d >= 360.0f ? 0.0f : d;
