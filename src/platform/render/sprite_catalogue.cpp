@@ -212,6 +212,43 @@ json substitute(json v, const std::string& n) {
     return v;
 }
 
+bool holds_number_mark(const json& v) {
+    if (const std::string* s = v.get_ptr<const std::string*>())
+        return s->find("{n}") != std::string::npos;
+    if (v.is_array() || v.is_object()) {
+        for (const json& part : v) {
+            if (holds_number_mark(part)) return true;
+        }
+    }
+    return false;
+}
+
+// Whether a numbered series' template has "{n}" only in its layers' texts, so that each
+// number's sprite is the first one's with those texts replaced (a text takes any words, so
+// nothing read from the template can fail for one number and not for another).
+bool numbered_in_texts_only(const json& t) {
+    for (const auto& [key, value] : t.items()) {
+        if (key != "layers") {
+            if (holds_number_mark(value)) return false;
+            continue;
+        }
+        if (!value.is_array()) return false;
+        for (const json& layer : value) {
+            if (!layer.is_object()) return false;
+            for (const auto& [field, part] : layer.items()) {
+                if (field != "text" && holds_number_mark(part)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string with_number(std::string text, const std::string& n) {
+    for (std::size_t at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at))
+        text.replace(at, 3, n), at += n.size();
+    return text;
+}
+
 }  // namespace
 
 bool parse_color(std::string_view s, const Palette& palette, Color& out) {
@@ -315,10 +352,26 @@ void SpriteCatalogue::merge(std::string_view text, std::string_view source_view)
             const int to = read.whole(t["to"], where + ".to", from, from + kMaxNumbered);
             const std::string pattern = t.value("name", std::string("{n}"));
             t.erase("from"), t.erase("to"), t.erase("name");
+            const bool texts_only = numbered_in_texts_only(t);
+            SpriteDef first;
             for (int n = from; n <= to; ++n) {
                 const std::string number = std::to_string(n);
-                const std::string name = substitute(json(pattern), number).get<std::string>();
-                add(read, name, read.sprite(name, substitute(t, number), ppu));
+                const std::string name = with_number(pattern, number);
+                if (n == from || !texts_only) {
+                    SpriteDef def = read.sprite(name, substitute(t, number), ppu);
+                    if (n == from) first = def;
+                    add(read, name, std::move(def));
+                    continue;
+                }
+                SpriteDef def = first;
+                def.name = name;
+                const json& layers = t["layers"];
+                for (std::size_t k = 0; k < def.layers.size(); ++k) {
+                    const auto words = layers[k].find("text");
+                    if (words != layers[k].end())
+                        def.layers[k].text = with_number(words->get<std::string>(), number);
+                }
+                add(read, name, std::move(def));
             }
         }
     }

@@ -121,6 +121,24 @@ TEST(Catalogue, ReadsPaletteNamesGradientsAndNumberedSeries) {
     ASSERT_NE(twelve, nullptr);
     EXPECT_FLOAT_EQ(twelve->ppu, 3);
     EXPECT_EQ(twelve->layers[0].text, "#12");
+
+    // "{n}" outside the texts (here a palette name) is replaced for each number as well.
+    const SpriteCatalogue coloured = SpriteCatalogue::parse(R"({
+        "palette": { "c1": "#ff0000", "c2": "#00ff00" },
+        "numbers": { "from": 1, "to": 2, "size": [10, 10],
+                     "layers": [ { "shape": "rect", "fill": "c{n}" },
+                                 { "shape": "text", "text": "{n}/{n}" } ] } })",
+                                                            "test");
+    ASSERT_NE(coloured.find("2"), nullptr);
+    EXPECT_FLOAT_EQ(coloured.find("1")->layers[0].fill.top.r, 1);
+    EXPECT_FLOAT_EQ(coloured.find("2")->layers[0].fill.top.r, 0);
+    EXPECT_FLOAT_EQ(coloured.find("2")->layers[0].fill.top.g, 1);
+    EXPECT_EQ(coloured.find("2")->layers[1].text, "2/2");
+    EXPECT_THROW(SpriteCatalogue::parse(R"({ "palette": { "c1": "#ff0000" },
+        "numbers": { "from": 1, "to": 2, "size": [1, 1], "layers": [ { "shape": "rect",
+                     "fill": "c{n}" } ] } })",
+                                        "test"),
+                 CatalogueError);  // "c2" is no colour
 }
 
 TEST(Catalogue, TheGamesCatalogueHasEverySpriteTheGameNames) {
