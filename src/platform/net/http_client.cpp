@@ -141,7 +141,6 @@ struct HttpClient::Impl {
         }
         CURL* curl = lib().easy_init();
         if (curl == nullptr) {
-            if (curl != nullptr) lib().easy_cleanup(curl);
             response->done = true;
             response->error = "cannot start a request to " + url;
             return response;
