@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -58,9 +59,7 @@ struct Failure {
 // The words of `s` (split at white space) as numbers; none when a word is not one or there are
 // no words. An `until` checks its value this way every frame, so no stream is made for it.
 std::optional<std::vector<double>> to_numbers(std::string_view s) {
-    const auto space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    };
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     std::vector<double> out;
     std::size_t at = 0;
     for (;;) {
@@ -87,11 +86,19 @@ bool close_enough(double a, double b) {
     return std::fabs(a - b) <= 1e-5 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
 }
 
-// Compares `got` with `want` by OP: numerically when both are numbers (or lists of numbers
+// The VALUE of a line that compares, read as numbers once (an `until` compares every frame).
+struct Wanted {
+    explicit Wanted(std::string value) : text(std::move(value)), numbers(to_numbers(text)) {}
+    std::string text;
+    std::optional<std::vector<double>> numbers;
+};
+
+// Compares `got` with `wanted` by OP: numerically when both are numbers (or lists of numbers
 // of one length, for positions and colours), else as texts.
-bool compare(const std::string& got, const std::string& op, const std::string& want) {
+bool compare(const std::string& got, const std::string& op, const Wanted& wanted) {
+    const std::string& want = wanted.text;
     const auto g = to_numbers(got);
-    const auto w = to_numbers(want);
+    const auto& w = wanted.numbers;
     if (g && w && g->size() == w->size()) {
         if (g->size() == 1) {
             const double a = g->front(), b = w->front();
@@ -202,7 +209,7 @@ class Runner {
         }
         const std::size_t op = find_op(line, 1);
         if (op + 1 >= end) throw ScriptError{"until needs a VALUE"};
-        const std::string want = line.span(op + 1, end);
+        const Wanted want(line.span(op + 1, end));
         // The object a "field" WHAT names is looked for once and followed while it lives.
         const Watching watching(watched_);
         for (long i = 0;; ++i) {
@@ -246,8 +253,7 @@ class Runner {
     void expect(const Line& line) {
         const std::size_t op = find_op(line, 1);
         const std::string got = value_of(line, 1, op);
-        const std::string want = line.rest(op + 1);
-        if (!compare(got, line[op], want)) {
+        if (!compare(got, line[op], Wanted(line.rest(op + 1)))) {
             throw Failure{"expect " + line.span(1, line.size()) + " (got " + got + ")"};
         }
     }

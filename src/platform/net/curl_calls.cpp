@@ -23,14 +23,9 @@ const Loaded& loaded() {
 #ifdef BRIMWELL_CURL_LIBRARY
         l.ok = load_curl_calls(BRIMWELL_CURL_LIBRARY, l.calls, l.error);
 #else
-        l.calls = CurlCalls{&curl_global_init,   &curl_version_info,     &curl_easy_init,
-                            &curl_easy_setopt,   &curl_easy_perform,     &curl_easy_getinfo,
-                            &curl_easy_cleanup,  &curl_easy_strerror,    &curl_easy_escape,
-                            &curl_free,          &curl_slist_append,     &curl_slist_free_all,
-                            &curl_multi_init,    &curl_multi_add_handle, &curl_multi_remove_handle,
-                            &curl_multi_perform, &curl_multi_info_read,  &curl_multi_cleanup,
-                            &curl_url,           &curl_url_set,          &curl_url_get,
-                            &curl_url_cleanup};
+#define BRIMWELL_CURL_LINK_SLOT(name) l.calls.name = &curl_##name;
+        BRIMWELL_CURL_CALLS(BRIMWELL_CURL_LINK_SLOT)
+#undef BRIMWELL_CURL_LINK_SLOT
         l.ok = true;
 #endif
         if (l.ok) {
@@ -79,28 +74,9 @@ bool load_curl_calls(const char* library, CurlCalls& calls, std::string& error) 
         }
         slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
     };
-    take(found.global_init, "curl_global_init");
-    take(found.version_info, "curl_version_info");
-    take(found.easy_init, "curl_easy_init");
-    take(found.easy_setopt, "curl_easy_setopt");
-    take(found.easy_perform, "curl_easy_perform");
-    take(found.easy_getinfo, "curl_easy_getinfo");
-    take(found.easy_cleanup, "curl_easy_cleanup");
-    take(found.easy_strerror, "curl_easy_strerror");
-    take(found.easy_escape, "curl_easy_escape");
-    take(found.free, "curl_free");
-    take(found.slist_append, "curl_slist_append");
-    take(found.slist_free_all, "curl_slist_free_all");
-    take(found.multi_init, "curl_multi_init");
-    take(found.multi_add_handle, "curl_multi_add_handle");
-    take(found.multi_remove_handle, "curl_multi_remove_handle");
-    take(found.multi_perform, "curl_multi_perform");
-    take(found.multi_info_read, "curl_multi_info_read");
-    take(found.multi_cleanup, "curl_multi_cleanup");
-    take(found.url, "curl_url");
-    take(found.url_set, "curl_url_set");
-    take(found.url_get, "curl_url_get");
-    take(found.url_cleanup, "curl_url_cleanup");
+#define BRIMWELL_CURL_TAKE(name) take(found.name, "curl_" #name);
+    BRIMWELL_CURL_CALLS(BRIMWELL_CURL_TAKE)
+#undef BRIMWELL_CURL_TAKE
     if (!complete) {
         dlclose(handle);
         return false;

@@ -12,29 +12,35 @@
 
 namespace brimwell::net {
 
+// Every call of the table, once: X(name) stands for libcurl's curl_<name>.
+#define BRIMWELL_CURL_CALLS(X) \
+    X(global_init)             \
+    X(version_info)            \
+    X(easy_init)               \
+    X(easy_setopt)             \
+    X(easy_perform)            \
+    X(easy_getinfo)            \
+    X(easy_cleanup)            \
+    X(easy_strerror)           \
+    X(easy_escape)             \
+    X(free)                    \
+    X(slist_append)            \
+    X(slist_free_all)          \
+    X(multi_init)              \
+    X(multi_add_handle)        \
+    X(multi_remove_handle)     \
+    X(multi_perform)           \
+    X(multi_info_read)         \
+    X(multi_cleanup)           \
+    X(url)                     \
+    X(url_set)                 \
+    X(url_get)                 \
+    X(url_cleanup)
+
 struct CurlCalls {
-    decltype(&curl_global_init) global_init = nullptr;
-    decltype(&curl_version_info) version_info = nullptr;
-    decltype(&curl_easy_init) easy_init = nullptr;
-    decltype(&curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&curl_easy_perform) easy_perform = nullptr;
-    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
-    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&curl_easy_strerror) easy_strerror = nullptr;
-    decltype(&curl_easy_escape) easy_escape = nullptr;
-    decltype(&curl_free) free = nullptr;
-    decltype(&curl_slist_append) slist_append = nullptr;
-    decltype(&curl_slist_free_all) slist_free_all = nullptr;
-    decltype(&curl_multi_init) multi_init = nullptr;
-    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
-    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&curl_multi_perform) multi_perform = nullptr;
-    decltype(&curl_multi_info_read) multi_info_read = nullptr;
-    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
-    decltype(&curl_url) url = nullptr;
-    decltype(&curl_url_set) url_set = nullptr;
-    decltype(&curl_url_get) url_get = nullptr;
-    decltype(&curl_url_cleanup) url_cleanup = nullptr;
+#define BRIMWELL_CURL_SLOT(name) decltype(&curl_##name) name = nullptr;
+    BRIMWELL_CURL_CALLS(BRIMWELL_CURL_SLOT)
+#undef BRIMWELL_CURL_SLOT
 };
 
 // libcurl's calls, the library loaded and set up (curl_global_init) on the first call, which
@@ -43,6 +49,11 @@ const CurlCalls* curl_calls();
 
 // Why libcurl could not be loaded ("" while it could, or has not been asked for).
 std::string curl_load_error();
+
+// The table, for code that has already seen curl_calls() answer.
+inline const CurlCalls& loaded_curl() {
+    return *curl_calls();
+}
 
 // Fills `calls` from the shared library `library` (a file name the dynamic loader looks up, or a
 // path), without setting it up. False, with `error` naming the library and what failed, when the

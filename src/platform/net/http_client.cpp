@@ -14,11 +14,6 @@
 namespace brimwell::net {
 namespace {
 
-// libcurl's calls; only reached once start() has seen curl_calls() answer.
-const CurlCalls& lib() {
-    return *curl_calls();
-}
-
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -46,15 +41,15 @@ struct AddressCheck {
 };
 
 AddressCheck check_address(const std::string& url) {
-    CURLU* parsed = lib().url();
+    CURLU* parsed = loaded_curl().url();
     if (parsed == nullptr) return {"out of memory"};
     AddressCheck check;
     char* scheme = nullptr;
     char* host = nullptr;
-    if (lib().url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    if (loaded_curl().url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         check.refused = "not a valid address";
-    } else if (lib().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
-               lib().url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    } else if (loaded_curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+               loaded_curl().url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
         check.refused = "an address without a scheme or a host";
     } else {
         check.loopback = is_loopback_host(host);
@@ -64,9 +59,9 @@ AddressCheck check_address(const std::string& url) {
             check.refused = std::string("scheme \"") + scheme + "\" is not https";
         }
     }
-    lib().free(scheme);
-    lib().free(host);
-    lib().url_cleanup(parsed);
+    loaded_curl().free(scheme);
+    loaded_curl().free(host);
+    loaded_curl().url_cleanup(parsed);
     return check;
 }
 
@@ -106,7 +101,7 @@ struct HttpClient::Impl {
             return false;
         }
         if (multi != nullptr) return true;
-        multi = lib().multi_init();
+        multi = loaded_curl().multi_init();
         if (multi == nullptr) {
             error = "libcurl could not make a transfer handle";
             return false;
@@ -114,7 +109,7 @@ struct HttpClient::Impl {
         if (!options.ca_file.empty()) {
             // The folder libcurl was built to trust (Debian: /etc/ssl/certs).
             std::error_code ec;
-            if (const curl_version_info_data* v = lib().version_info(CURLVERSION_NOW);
+            if (const curl_version_info_data* v = loaded_curl().version_info(CURLVERSION_NOW);
                 v != nullptr && v->capath != nullptr) {
                 ca_path = v->capath;
             } else if (std::filesystem::is_directory("/etc/ssl/certs", ec)) {
@@ -139,7 +134,7 @@ struct HttpClient::Impl {
             log::write("http: " + response->error);
             return response;
         }
-        CURL* curl = lib().easy_init();
+        CURL* curl = loaded_curl().easy_init();
         if (curl == nullptr) {
             response->done = true;
             response->error = "cannot start a request to " + url;
@@ -148,38 +143,38 @@ struct HttpClient::Impl {
         auto t = std::make_unique<Transfer>();
         t->response = response;
         t->max_body = options.max_body;
-        lib().easy_setopt(curl, CURLOPT_URL, url.c_str());
-        lib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        lib().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-        lib().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        loaded_curl().easy_setopt(curl, CURLOPT_URL, url.c_str());
+        loaded_curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        loaded_curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        loaded_curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         // A proxy of the environment cannot reach this machine's loopback.
-        if (address.loopback) lib().easy_setopt(curl, CURLOPT_NOPROXY, "*");
-        lib().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        lib().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (address.loopback) loaded_curl().easy_setopt(curl, CURLOPT_NOPROXY, "*");
+        loaded_curl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        loaded_curl().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!options.ca_file.empty()) {
             // The private CA in place of the bundle file, and the system's certificates
             // through their folder, so that both are trusted.
-            lib().easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());
-            if (!ca_path.empty()) lib().easy_setopt(curl, CURLOPT_CAPATH, ca_path.c_str());
+            loaded_curl().easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());
+            if (!ca_path.empty()) loaded_curl().easy_setopt(curl, CURLOPT_CAPATH, ca_path.c_str());
         }
-        lib().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
-        lib().easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
-        lib().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                          static_cast<curl_off_t>(options.max_body));
-        lib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::write);
-        lib().easy_setopt(curl, CURLOPT_WRITEDATA, t.get());
-        lib().easy_setopt(curl, CURLOPT_ERRORBUFFER, t->error);
+        loaded_curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
+        loaded_curl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
+        loaded_curl().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                                  static_cast<curl_off_t>(options.max_body));
+        loaded_curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::write);
+        loaded_curl().easy_setopt(curl, CURLOPT_WRITEDATA, t.get());
+        loaded_curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, t->error);
         if (form != nullptr) {
             t->post = *form;
-            lib().easy_setopt(curl, CURLOPT_POST, 1L);
-            lib().easy_setopt(curl, CURLOPT_POSTFIELDS, t->post.c_str());
-            lib().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                              static_cast<curl_off_t>(t->post.size()));
+            loaded_curl().easy_setopt(curl, CURLOPT_POST, 1L);
+            loaded_curl().easy_setopt(curl, CURLOPT_POSTFIELDS, t->post.c_str());
+            loaded_curl().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                                      static_cast<curl_off_t>(t->post.size()));
         } else {
-            lib().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+            loaded_curl().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
         }
-        if (lib().multi_add_handle(multi, curl) != CURLM_OK) {
-            lib().easy_cleanup(curl);
+        if (loaded_curl().multi_add_handle(multi, curl) != CURLM_OK) {
+            loaded_curl().easy_cleanup(curl);
             response->done = true;
             response->error = "cannot start a request to " + url;
             return response;
@@ -193,11 +188,11 @@ struct HttpClient::Impl {
         if (it == transfers.end()) return;
         Transfer& t = *it->second;
         HttpResponse& r = *t.response;
-        lib().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+        loaded_curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
         if (t.too_large || result == CURLE_FILESIZE_EXCEEDED) {
             r.error = "reply body larger than " + std::to_string(options.max_body) + " bytes";
         } else if (result != CURLE_OK) {
-            r.error = t.error[0] != '\0' ? t.error : lib().easy_strerror(result);
+            r.error = t.error[0] != '\0' ? t.error : loaded_curl().easy_strerror(result);
         } else if (r.status < 200 || r.status > 299) {
             r.error = "HTTP status " + std::to_string(r.status);
         } else {
@@ -205,8 +200,8 @@ struct HttpClient::Impl {
             r.body = std::move(t.body);
         }
         r.done = true;
-        lib().multi_remove_handle(multi, curl);
-        lib().easy_cleanup(curl);
+        loaded_curl().multi_remove_handle(multi, curl);
+        loaded_curl().easy_cleanup(curl);
         transfers.erase(it);
     }
 };
@@ -228,11 +223,11 @@ HttpClient::~HttpClient() {
     for (auto& [curl, t] : impl_->transfers) {
         t->response->done = true;
         t->response->error = "the HTTP client was closed";
-        lib().multi_remove_handle(impl_->multi, curl);
-        lib().easy_cleanup(curl);
+        loaded_curl().multi_remove_handle(impl_->multi, curl);
+        loaded_curl().easy_cleanup(curl);
     }
     impl_->transfers.clear();
-    if (impl_->multi != nullptr) lib().multi_cleanup(impl_->multi);
+    if (impl_->multi != nullptr) loaded_curl().multi_cleanup(impl_->multi);
 }
 
 std::shared_ptr<const HttpResponse> HttpClient::post_form(const std::string& url,
@@ -241,14 +236,14 @@ std::shared_ptr<const HttpResponse> HttpClient::post_form(const std::string& url
     // Without libcurl the form stays empty: start() answers that it cannot be loaded.
     for (const auto& [name, value] : fields) {
         if (curl_calls() == nullptr) break;
-        char* n = lib().easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
-        char* v = lib().easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
+        char* n = loaded_curl().easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
+        char* v = loaded_curl().easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
         if (!form.empty()) form += '&';
         form += n != nullptr ? n : "";
         form += '=';
         form += v != nullptr ? v : "";
-        lib().free(n);
-        lib().free(v);
+        loaded_curl().free(n);
+        loaded_curl().free(v);
     }
     return impl_->start(url, &form);
 }
@@ -260,9 +255,9 @@ std::shared_ptr<const HttpResponse> HttpClient::get(const std::string& url) {
 void HttpClient::poll() {
     if (impl_->multi == nullptr || impl_->transfers.empty()) return;
     int running = 0;
-    lib().multi_perform(impl_->multi, &running);
+    loaded_curl().multi_perform(impl_->multi, &running);
     int left = 0;
-    while (CURLMsg* msg = lib().multi_info_read(impl_->multi, &left)) {
+    while (CURLMsg* msg = loaded_curl().multi_info_read(impl_->multi, &left)) {
         if (msg->msg == CURLMSG_DONE) impl_->finish(msg->easy_handle, msg->data.result);
     }
 }

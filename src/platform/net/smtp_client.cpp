@@ -11,11 +11,6 @@
 namespace brimwell::net {
 namespace {
 
-// libcurl's calls; only reached once send() has seen curl_calls() answer.
-const CurlCalls& lib() {
-    return *curl_calls();
-}
-
 struct Upload {
     std::string text;
     std::size_t at = 0;
@@ -100,7 +95,7 @@ bool host_is_plain(const std::string& host) {
 
 struct CurlList {
     curl_slist* list = nullptr;
-    ~CurlList() { lib().slist_free_all(list); }
+    ~CurlList() { loaded_curl().slist_free_all(list); }
 };
 
 // One send's fixed parts, shared by its attempts.
@@ -123,7 +118,7 @@ struct Attempt {
 Attempt attempt(const Transfer& t, curl_usessl tls) {
     Attempt out;
     out.talk = t.talk;
-    CURL* curl = lib().easy_init();
+    CURL* curl = loaded_curl().easy_init();
     if (curl == nullptr) {
         out.code = CURLE_FAILED_INIT;
         return out;
@@ -131,38 +126,40 @@ Attempt attempt(const Transfer& t, curl_usessl tls) {
     Upload upload{t.text, 0};
     const std::string from = "<" + t.mail.from + ">";
     CurlList rcpt;
-    rcpt.list = lib().slist_append(nullptr, ("<" + t.mail.to + ">").c_str());
+    rcpt.list = loaded_curl().slist_append(nullptr, ("<" + t.mail.to + ">").c_str());
     char error[CURL_ERROR_SIZE] = {};
 
-    lib().easy_setopt(curl, CURLOPT_URL, t.url.c_str());
-    lib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
-    lib().easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(tls));
-    if (!t.relay.ca_file.empty()) lib().easy_setopt(curl, CURLOPT_CAINFO, t.relay.ca_file.c_str());
+    loaded_curl().easy_setopt(curl, CURLOPT_URL, t.url.c_str());
+    loaded_curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
+    loaded_curl().easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(tls));
+    if (!t.relay.ca_file.empty())
+        loaded_curl().easy_setopt(curl, CURLOPT_CAINFO, t.relay.ca_file.c_str());
     if (!t.relay.user.empty()) {
-        lib().easy_setopt(curl, CURLOPT_USERNAME, t.relay.user.c_str());
-        lib().easy_setopt(curl, CURLOPT_PASSWORD, t.relay.password.c_str());
+        loaded_curl().easy_setopt(curl, CURLOPT_USERNAME, t.relay.user.c_str());
+        loaded_curl().easy_setopt(curl, CURLOPT_PASSWORD, t.relay.password.c_str());
     }
-    lib().easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
-    lib().easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.list);
-    lib().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    lib().easy_setopt(curl, CURLOPT_READFUNCTION, read_upload);
-    lib().easy_setopt(curl, CURLOPT_READDATA, &upload);
-    lib().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.text.size()));
-    lib().easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.relay.timeout_ms);
-    lib().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, t.relay.timeout_ms);
-    lib().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    lib().easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    loaded_curl().easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
+    loaded_curl().easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.list);
+    loaded_curl().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    loaded_curl().easy_setopt(curl, CURLOPT_READFUNCTION, read_upload);
+    loaded_curl().easy_setopt(curl, CURLOPT_READDATA, &upload);
+    loaded_curl().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE,
+                              static_cast<curl_off_t>(upload.text.size()));
+    loaded_curl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.relay.timeout_ms);
+    loaded_curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, t.relay.timeout_ms);
+    loaded_curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    loaded_curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     // The trace goes to on_trace only (never to stderr); it is how the relay's lines are seen.
-    lib().easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    lib().easy_setopt(curl, CURLOPT_DEBUGFUNCTION, on_trace);
-    lib().easy_setopt(curl, CURLOPT_DEBUGDATA, &out.talk);
-    lib().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    lib().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-    lib().easy_setopt(curl, CURLOPT_XFERINFODATA, &out.talk);
+    loaded_curl().easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    loaded_curl().easy_setopt(curl, CURLOPT_DEBUGFUNCTION, on_trace);
+    loaded_curl().easy_setopt(curl, CURLOPT_DEBUGDATA, &out.talk);
+    loaded_curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    loaded_curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    loaded_curl().easy_setopt(curl, CURLOPT_XFERINFODATA, &out.talk);
 
-    out.code = lib().easy_perform(curl);
-    lib().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.reply);
-    lib().easy_cleanup(curl);
+    out.code = loaded_curl().easy_perform(curl);
+    loaded_curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.reply);
+    loaded_curl().easy_cleanup(curl);
     out.error = error;
     return out;
 }
@@ -172,7 +169,7 @@ std::string describe(const Attempt& a) {
         if (a.talk.garbage) return "the SMTP relay answered with something that is not SMTP";
         return "the send was cancelled";
     }
-    std::string why = lib().easy_strerror(a.code);
+    std::string why = loaded_curl().easy_strerror(a.code);
     if (!a.error.empty()) why += ": " + a.error;
     if (a.reply != 0) why += " (the relay's last reply was " + std::to_string(a.reply) + ")";
     return why;

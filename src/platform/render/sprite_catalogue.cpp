@@ -196,11 +196,17 @@ class Reader {
     const Palette& palette_;
 };
 
+// Replaces every "{n}" in `text` by the number.
+std::string with_number(std::string text, const std::string& n) {
+    for (std::size_t at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at))
+        text.replace(at, 3, n), at += n.size();
+    return text;
+}
+
 // Replaces every "{n}" in the texts of `v`, a copy of a template, by the number.
 void substitute_in(json& v, const std::string& n) {
     if (std::string* s = v.get_ptr<std::string*>()) {
-        for (std::size_t at = s->find("{n}"); at != std::string::npos; at = s->find("{n}", at))
-            s->replace(at, 3, n), at += n.size();
+        *s = with_number(std::move(*s), n);
     } else if (v.is_array() || v.is_object()) {
         for (json& part : v)
             substitute_in(part, n);
@@ -212,6 +218,7 @@ json substitute(json v, const std::string& n) {
     return v;
 }
 
+// Whether a "{n}" stands anywhere in the texts of `v`.
 bool holds_number_mark(const json& v) {
     if (const std::string* s = v.get_ptr<const std::string*>())
         return s->find("{n}") != std::string::npos;
@@ -241,12 +248,6 @@ bool numbered_in_texts_only(const json& t) {
         }
     }
     return true;
-}
-
-std::string with_number(std::string text, const std::string& n) {
-    for (std::size_t at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at))
-        text.replace(at, 3, n), at += n.size();
-    return text;
 }
 
 }  // namespace
