@@ -73,7 +73,7 @@ App::App(const Registry& registry, AppOptions options, Services* services)
     load_player_options();
     // A window always measures its frames (F3 shows them); headless runs only for --stats.
     if (!options_.headless || !options_.stats_file.empty()) {
-        meter_ = std::make_unique<FrameMeter>(options_.stats_file, picture_.get());
+        meter_ = std::make_unique<FrameMeter>(options_.stats_file, picture_.get(), registry_);
         if (picture_) picture_->set_readout(meter_.get());
     }
     make_engine();

@@ -1,6 +1,8 @@
 #include "app/frame_meter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "app/game.h"
@@ -12,8 +14,9 @@
 
 namespace brimwell {
 
-FrameMeter::FrameMeter(const std::filesystem::path& stats_file, RenderSystem* picture)
-    : stats_file_(stats_file), picture_(picture) {
+FrameMeter::FrameMeter(const std::filesystem::path& stats_file, RenderSystem* picture,
+                       const Registry& registry)
+    : stats_file_(stats_file), picture_(picture), grains_(registry) {
     if (stats_file_.empty()) return;
     out_ = std::fopen(stats_file_.c_str(), "w");
     if (out_ == nullptr) {
@@ -30,18 +33,18 @@ FrameMeter::~FrameMeter() {
 }
 
 void FrameMeter::begin_frame(Engine& engine) {
-    const Clock::time_point now = Clock::now();
-    // The time since the last frame's picture went out is waiting (the display, the events,
-    // the pacing); the frame it belongs to ends here.
+    // The time since the meter's own work on the last frame is waiting (the display, the events,
+    // the pacing); the frame it belongs to ends here. The meter's work (counting the grains,
+    // writing the line) falls between the two frames and in neither: it is not the game's.
     if (have_frame_) {
-        current_.waiting_ms = ms(drawing_end_, now);
+        current_.waiting_ms = ms(meter_done_, Clock::now());
         finish_frame(engine);
     }
     have_frame_ = true;
     current_ = {};
     current_.frame = engine.clock().frame_count;
-    begin_ = physics_end_ = now;
     if (auto* physics = engine.system<PhysicsWorld>()) box2d_before_ = physics->box2d_ms();
+    begin_ = physics_end_ = Clock::now();
 }
 
 void FrameMeter::physics_step(Engine&, float) {
@@ -66,16 +69,13 @@ void FrameMeter::render(Engine& engine) {
         current_.bodies = physics->body_count();
         current_.box2d_ms = physics->box2d_ms() - box2d_before_;
     }
-    current_.grains = live_grains(engine);
+    current_.grains = grains_.count(engine);
+    meter_done_ = Clock::now();
 }
 
 void FrameMeter::finish_frame(Engine&) {
     last_ = current_;
-    if (out_ != nullptr) {
-        std::fprintf(out_, "%ld %.3f %.3f %.3f %.3f %.3f %d %d %.3f\n", last_.frame,
-                     last_.physics_ms, last_.scripts_ms, last_.drawing_ms, last_.present_ms,
-                     last_.waiting_ms, last_.grains, last_.bodies, last_.box2d_ms);
-    }
+    if (out_ != nullptr) write_line();
     sum_.physics_ms += last_.physics_ms;
     sum_.scripts_ms += last_.scripts_ms;
     sum_.drawing_ms += last_.drawing_ms;
@@ -98,6 +98,43 @@ void FrameMeter::finish_frame(Engine&) {
         summed_ = 0;
         window_start_ = now;
     }
+}
+
+namespace {
+
+// Appends a non-negative number of milliseconds with three decimals (to the nearest thousandth):
+// to_chars and printf with a precision cost a microsecond a line, the same as a light level's
+// step of its scripts.
+char* put_ms(char* at, double ms) {
+    const long long thousandths = std::llround(std::clamp(ms, 0.0, 1e12) * 1000.0);
+    at = std::to_chars(at, at + 24, thousandths / 1000).ptr;
+    const auto rest = static_cast<int>(thousandths % 1000);
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + rest / 100);
+    *at++ = static_cast<char>('0' + rest / 10 % 10);
+    *at++ = static_cast<char>('0' + rest % 10);
+    return at;
+}
+
+}  // namespace
+
+void FrameMeter::write_line() {
+    // "frame physics scripts drawing present waiting grains bodies box2d", one space between.
+    char line[256];
+    char* at = std::to_chars(line, line + 24, last_.frame).ptr;
+    for (double v : {last_.physics_ms, last_.scripts_ms, last_.drawing_ms, last_.present_ms,
+                     last_.waiting_ms}) {
+        *at++ = ' ';
+        at = put_ms(at, v);
+    }
+    for (int v : {last_.grains, last_.bodies}) {
+        *at++ = ' ';
+        at = std::to_chars(at, at + 16, v).ptr;
+    }
+    *at++ = ' ';
+    at = put_ms(at, last_.box2d_ms);
+    *at++ = '\n';
+    std::fwrite(line, 1, static_cast<std::size_t>(at - line), out_);
 }
 
 void FrameMeter::draw(Canvas& canvas) {

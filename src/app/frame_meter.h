@@ -3,7 +3,7 @@
 // waiting for the next frame (events, pacing), with the live grains and bodies. An engine system
 // added after every other, so its calls fall between the frame's phases. It shows the figures as a
 // read-out in the window (F3) and writes one line a frame to a stats file. It measures and never
-// decides anything.
+// decides anything; its own work (counting the grains, writing the line) is in no frame's figures.
 #pragma once
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game.h"
 #include "platform/engine/system.h"
 #include "platform/render/screen_overlay.h"
 
@@ -34,8 +35,10 @@ struct FrameFigures {
 class FrameMeter : public EngineSystem, public ScreenOverlay {
   public:
     // `stats_file`: "" none; else one line a frame is written there (the file is replaced).
-    // False from ok() when it cannot be opened.
-    FrameMeter(const std::filesystem::path& stats_file, RenderSystem* picture);
+    // False from ok() when it cannot be opened. `registry`: the engines' registry, which outlives
+    // the meter.
+    FrameMeter(const std::filesystem::path& stats_file, RenderSystem* picture,
+               const Registry& registry);
     ~FrameMeter() override;
     FrameMeter(const FrameMeter&) = delete;
     FrameMeter& operator=(const FrameMeter&) = delete;
@@ -63,13 +66,15 @@ class FrameMeter : public EngineSystem, public ScreenOverlay {
         return std::chrono::duration<double, std::milli>(b - a).count();
     }
     void finish_frame(Engine& engine);
+    void write_line();
 
     std::filesystem::path stats_file_;
     std::FILE* out_ = nullptr;
     RenderSystem* picture_;
+    GrainCounter grains_;
     bool shown_ = false;
     bool have_frame_ = false;
-    Clock::time_point begin_, physics_end_, scripts_end_, drawing_end_;
+    Clock::time_point begin_, physics_end_, scripts_end_, drawing_end_, meter_done_;
     FrameFigures current_, last_, average_, sum_;
     int summed_ = 0;
     Clock::time_point window_start_;

@@ -39,25 +39,34 @@ const Registry& game_registry() {
 }
 
 int live_grains(Engine& engine) {
-    // One pass over the live components comparing registered types, as counted every frame:
-    // each live particle, and each live sugar grain whose object holds no particle.
-    const TypeInfo* particle = engine.registry().find("edit_dynamic_particle");
-    const TypeInfo* sugar = engine.registry().find(typeid(Sugar));
+    return GrainCounter(engine.registry()).count(engine);
+}
+
+GrainCounter::GrainCounter(const Registry& registry)
+    : particle_(registry.find("edit_dynamic_particle")), sugar_(registry.find(typeid(Sugar))) {}
+
+int GrainCounter::count(const Engine& engine) const {
+    // One pass over the live components comparing registered types: each live particle, and
+    // each live sugar grain whose object holds no particle. The type is read first, so that the
+    // components of other types (most of them) cost one load each.
     int n = 0;
     for (const Component* c : engine.live_components()) {
-        if (c == nullptr || c->type() == nullptr || c->game_object().is_destroyed()) continue;
-        if (c->type() == particle) {
+        if (c == nullptr) continue;
+        const TypeInfo* type = c->type();
+        if (type == nullptr || (type != particle_ && type != sugar_)) continue;
+        if (c->game_object().is_destroyed()) continue;
+        if (type == particle_) {
             ++n;
-        } else if (c->type() == sugar) {
-            bool has_particle = false;
-            for (const auto& other : c->game_object().components()) {
-                if (other->type() == particle) {
-                    has_particle = true;
-                    break;
-                }
-            }
-            if (!has_particle) ++n;
+            continue;
         }
+        bool has_particle = false;
+        for (const auto& other : c->game_object().components()) {
+            if (other->type() == particle_) {
+                has_particle = true;
+                break;
+            }
+        }
+        if (!has_particle) ++n;
     }
     return n;
 }

@@ -23,4 +23,18 @@ const Registry& game_registry();
 // Live grains of either emitter (a grain that carries both emitters' scripts counts once).
 int live_grains(Engine& engine);
 
+class TypeInfo;
+
+// Counts live grains as live_grains does, with the grains' types looked up once: the frame
+// meter counts them every frame. The registry must outlive it.
+class GrainCounter {
+  public:
+    explicit GrainCounter(const Registry& registry);
+    int count(const Engine& engine) const;
+
+  private:
+    const TypeInfo* particle_;
+    const TypeInfo* sugar_;
+};
+
 }  // namespace brimwell

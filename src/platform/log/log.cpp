@@ -43,9 +43,9 @@ State& state() {
     return s;
 }
 
-// The time stamp of a line written now. The date and time to the second are formatted once
-// a second; a moving line logs every frame.
-std::string timestamp() {
+// Appends the time stamp of a line written now. The date and time to the second are formatted
+// once a second; a moving line logs every frame.
+void put_timestamp(std::string& out) {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
@@ -59,13 +59,11 @@ std::string timestamp() {
                       tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
         second = t;
     }
-    std::string stamp = prefix;
     const int m = static_cast<int>(ms < 0 ? ms + 1000 : ms);
-    stamp += static_cast<char>('0' + m / 100);
-    stamp += static_cast<char>('0' + m / 10 % 10);
-    stamp += static_cast<char>('0' + m % 10);
-    stamp += 'Z';
-    return stamp;
+    const char rest[] = {static_cast<char>('0' + m / 100), static_cast<char>('0' + m / 10 % 10),
+                         static_cast<char>('0' + m % 10), 'Z'};
+    out += prefix;
+    out.append(rest, sizeof rest);
 }
 
 // Writes out what gatherings held back. Called with the mutex held.
@@ -122,7 +120,12 @@ std::string line_text(std::string_view message) {
 
 void write(std::string_view message) {
     const std::string text = line_text(message);
-    const std::string line = timestamp() + " " + text + "\n";
+    std::string line;
+    line.reserve(32 + text.size());
+    put_timestamp(line);
+    line += ' ';
+    line += text;
+    line += '\n';
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.last = text;

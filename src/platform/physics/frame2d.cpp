@@ -82,4 +82,32 @@ std::uint64_t chain_key(const GameObject* o, const GameObject* stop, bool* reach
     return h;
 }
 
+float wrap_turn_degrees(float d) {
+    if (d >= 0 && d < 360.0f) return d;
+    if (d < 0 && d > -360.0f) {
+        d += 360.0f;
+        return d >= 360.0f ? 0.0f : d;
+    }
+    float r;
+    if (std::fabs(d) < 0x1p52f) {
+        // fmod(d, 360) exactly: in double, q * 360 and d - q * 360 are exact for such d (the
+        // difference needs at most 25 bits), so only the quotient can be one off after rounding,
+        // which the corrections below mend. The remainder keeps d's sign, zero included.
+        const double x = d;
+        double rest = x - std::trunc(x / 360.0) * 360.0;
+        if (x > 0) {
+            if (rest < 0) rest += 360.0;
+            if (rest >= 360.0) rest -= 360.0;
+        } else {
+            if (rest > 0) rest -= 360.0;
+            if (rest <= -360.0) rest += 360.0;
+        }
+        r = rest == 0 ? std::copysign(0.0f, d) : static_cast<float>(rest);
+    } else {
+        r = std::fmod(d, 360.0f);  // huge, infinite or not a number
+    }
+    if (r < 0) r += 360.0f;
+    return r >= 360.0f ? 0.0f : r;
+}
+
 }  // namespace brimwell::physics_detail

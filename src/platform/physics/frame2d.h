@@ -38,6 +38,10 @@ Frame2 world_frame(const Placement& world);
 // The rigid pose of a placement: its position and the turn of its x axis as the camera sees it
 // (scale plays no part, so a mirrored object keeps its turn).
 Pose2 pose_of(const Placement& world);
+// A body's turn in degrees (unbounded: a rolling grain's grows without end) brought into
+// [0, 360) as fmod would bring it, bit for bit, -0 included; faster than fmod for the turns
+// bodies reach. Written back to objects every step, so it must not change what they hold.
+float wrap_turn_degrees(float degrees);
 // `frame` as seen from a body standing at `pose`.
 Frame2 relative(const Pose2& pose, const Frame2& frame);
 // Equal up to the rounding of the trigonometry that produced them.

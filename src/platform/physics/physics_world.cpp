@@ -17,6 +17,7 @@ namespace brimwell {
 using physics_detail::chain_key;
 using physics_detail::Frame2;
 using physics_detail::Pose2;
+using physics_detail::wrap_turn_degrees;
 
 namespace {
 
@@ -105,13 +106,6 @@ void stop(b2Body& b) {
     b.SetAngularVelocity(0);
 }
 
-float wrap_degrees(float d) {
-    if (d >= 0 && d < 360.0f) return d;  // fmod's own answer there, without the call
-    d = std::fmod(d, 360.0f);
-    if (d < 0) d += 360.0f;
-    return d >= 360.0f ? 0.0f : d;
-}
-
 // The world placement of the parent that bodies are written back under, kept for a whole pass
 // over the bodies: grains share one parent, whose chain would otherwise be composed again for
 // each of them. Valid while the parent's placement version stays the same.
@@ -140,7 +134,7 @@ void write_placement(Transform& t, b2Vec2 p, float angle, bool turned, ParentPla
         t.set_local_position({p.x, p.y, t.local_position().z});
         if (turned) {
             Vec3 e = t.local_euler_angles();
-            e.z = wrap_degrees(angle * kRadToDeg);
+            e.z = wrap_turn_degrees(angle * kRadToDeg);
             t.set_local_euler_angles(e);
         }
         return;
@@ -153,12 +147,12 @@ void write_placement(Transform& t, b2Vec2 p, float angle, bool turned, ParentPla
     Vec3 e = t.local_euler_angles();
     if (pw.rotation.x == 0 && pw.rotation.y == 0 && e.x == 0 && e.y == 0) {
         // The parent turns about z only: the local turn is the difference.
-        e.z = wrap_degrees(angle * kRadToDeg - pp.z_degrees);
+        e.z = wrap_turn_degrees(angle * kRadToDeg - pp.z_degrees);
         t.set_local_euler_angles(e);
         return;
     }
     Vec3 we = t.euler_angles();
-    we.z = wrap_degrees(angle * kRadToDeg);
+    we.z = wrap_turn_degrees(angle * kRadToDeg);
     t.set_euler_angles(we);
 }
 

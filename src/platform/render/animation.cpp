@@ -51,8 +51,8 @@ bool ClipPlayer::play(std::string_view name) {
     } catch (const ClipError& e) {
         return fail(e.what());
     }
-    State s;
-    s.clip = loaded;
+    std::vector<GameObject*> found;
+    found.reserve(loaded->tracks.size());
     for (std::size_t i = 0; i < loaded->tracks.size(); ++i) {
         const ClipTrack& track = loaded->tracks[i];
         GameObject* target =
@@ -60,15 +60,27 @@ bool ClipPlayer::play(std::string_view name) {
         if (target == nullptr) {
             log::write("Error " + game_object().path() + ": clip \"" + loaded->name + "\" track " +
                        std::to_string(i) + ": no object at \"" + track.path + "\"");
-            s.targets.emplace_back();
-            continue;
-        }
-        if (track.property == ClipProperty::Color && tinted_of(*target) == nullptr) {
+        } else if (track.property == ClipProperty::Color && tinted_of(*target) == nullptr) {
             log::write("Error " + game_object().path() + ": clip \"" + loaded->name + "\" track " +
                        std::to_string(i) + ": " + target->path() + " has nothing coloured");
         }
-        s.targets.push_back(target->handle());
+        found.push_back(target);
     }
+    // The same clip onto the same live objects takes the targets of its last play as they are.
+    bool same = last_clip_ == loaded && last_targets_ && last_targets_->size() == found.size();
+    for (std::size_t i = 0; same && i < found.size(); ++i)
+        same = (*last_targets_)[i].get() == found[i];
+    if (!same) {
+        auto targets = std::make_shared<std::vector<Handle<GameObject>>>();
+        targets->reserve(found.size());
+        for (GameObject* target : found)
+            targets->push_back(target != nullptr ? target->handle() : Handle<GameObject>());
+        last_clip_ = loaded;
+        last_targets_ = std::move(targets);
+    }
+    State s;
+    s.clip = loaded;
+    s.targets = last_targets_;
     state_ = std::move(s);
     return true;
 }
@@ -118,7 +130,7 @@ void ClipPlayer::apply(const State& s, double previous, int wraps) {
     const Clip& c = *s.clip;
     const bool moves_by_root = root_motion();
     for (std::size_t i = 0; i < c.tracks.size(); ++i) {
-        GameObject* target = s.targets[i].get();
+        GameObject* target = (*s.targets)[i].get();
         if (target == nullptr) continue;
         const ClipTrack& track = c.tracks[i];
         Transform& t = target->transform();

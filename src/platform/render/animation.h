@@ -67,14 +67,20 @@ class ClipPlayer : public Component {
     struct State {
         std::shared_ptr<const Clip> clip;
         double time = 0;
-        bool fresh = true;                        // began since the last animation phase
-        std::vector<Handle<GameObject>> targets;  // one per track, empty when unresolved
+        bool fresh = true;  // began since the last animation phase
+        // One per track, empty when unresolved. Shared: the frame's copy of the state and a
+        // replay of the same clip onto the same objects take it as it is.
+        std::shared_ptr<const std::vector<Handle<GameObject>>> targets;
     };
 
     bool may_play(std::string_view name) const;
     void apply(const State& s, double previous, int wraps);
 
     std::optional<State> state_;
+    // The clip last played and its targets, kept for a replay (a moving line restarts its
+    // control's clip every frame).
+    std::shared_ptr<const Clip> last_clip_;
+    std::shared_ptr<const std::vector<Handle<GameObject>>> last_targets_;
     bool enrolled_ = false;  // in the AnimationSystem's list
 };
 
