@@ -102,9 +102,8 @@ void FrameMeter::finish_frame(Engine&) {
 
 namespace {
 
-// Appends a non-negative number of milliseconds with three decimals (to the nearest thousandth):
-// to_chars and printf with a precision cost a microsecond a line, the same as a light level's
-// step of its scripts.
+// Appends a non-negative number of milliseconds with three decimals (to the nearest thousandth).
+// Formatting the line with printf was a third of the meter's own time; whole numbers are cheap.
 char* put_ms(char* at, double ms) {
     const long long thousandths = std::llround(std::clamp(ms, 0.0, 1e12) * 1000.0);
     at = std::to_chars(at, at + 24, thousandths / 1000).ptr;
