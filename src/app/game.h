@@ -7,6 +7,7 @@ namespace brimwell {
 
 class Engine;
 class Registry;
+struct TypeInfo;
 
 // The physics of every level. A view is 70 units across, so gravity is stronger than Earth's
 // in those units: sugar should pour and roll briskly, not drift.
@@ -22,8 +23,6 @@ const Registry& game_registry();
 
 // Live grains of either emitter (a grain that carries both emitters' scripts counts once).
 int live_grains(Engine& engine);
-
-class TypeInfo;
 
 // Counts live grains as live_grains does, with the grains' types looked up once: the frame
 // meter counts them every frame. The registry must outlive it.
