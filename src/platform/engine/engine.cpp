@@ -101,6 +101,7 @@ void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     Engine& e = engine();
+    e.enabled_changed();
     if (object_->is_destroyed() || !object_->active_in_hierarchy() || !awoken_) return;
     if (enabled && !enabled_called_) {
         enabled_called_ = true;
@@ -251,6 +252,7 @@ void Engine::wake_tree(GameObject& root) {
                 c->awoken_ = true;
                 invoke(*c, kAwake);
                 pending_start_.push_back(c.get());
+                ++start_stamp_;
             }
             if (c->enabled_ && !c->enabled_called_ && o.active_in_hierarchy() && !o.destroyed_) {
                 c->enabled_called_ = true;
@@ -267,6 +269,7 @@ void Engine::wake_tree(GameObject& root) {
 void Engine::activation_changed(GameObject& object, bool was_active) {
     const bool now = object.active_in_hierarchy();
     if (was_active == now) return;
+    ++start_stamp_;
     if (now) {
         wake_tree(object);
         return;
@@ -435,6 +438,8 @@ void Engine::frame(float unscaled_dt) {
 }
 
 void Engine::run_starts() {
+    // Nothing woke, was enabled or changed activity since the pass last found none due.
+    if (start_stamp_ == starts_settled_at_) return;
     // Scripts woken during a start also start in this frame, before any update.
     for (int round = 0; round < 16 && !pending_start_.empty(); ++round) {
         auto batch = std::move(pending_start_);
@@ -455,8 +460,13 @@ void Engine::run_starts() {
         pending_start_ = std::move(waiting);
         bool any_ready = std::any_of(pending_start_.begin(), pending_start_.end(),
                                      [](Component* c) { return c->is_active_and_enabled(); });
-        if (!any_ready) break;
+        if (!any_ready) {
+            // Looked at after every start of the pass had run: settled until the next change.
+            starts_settled_at_ = start_stamp_;
+            break;
+        }
     }
+    if (pending_start_.empty()) starts_settled_at_ = start_stamp_;
 }
 
 // The next slot from `from` whose mark is 0, or live_.size(). Most slots are marked (no hook

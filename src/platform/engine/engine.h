@@ -74,7 +74,7 @@ class Engine {
     T* find_component() const {
         for (Component* c : live_) {
             if (c != nullptr && c->is_active_and_enabled()) {
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = component_cast<T>(c)) return t;
             }
         }
         return nullptr;
@@ -86,7 +86,7 @@ class Engine {
         std::vector<T*> out;
         for (Component* c : live_) {
             if (c != nullptr && !c->game_object().is_destroyed()) {
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = component_cast<T>(c)) out.push_back(t);
             }
         }
         return out;
@@ -178,6 +178,8 @@ class Engine {
     void adopt_root(std::shared_ptr<GameObject> object);
     // An object's active flag changed: enable/disable calls, and timed sequences end.
     void activation_changed(GameObject& object, bool was_active);
+    // A component was enabled or disabled: a start that waited on it may be due.
+    void enabled_changed() { ++start_stamp_; }
 
     // Timed sequences (Component::start_routine and friends forward here).
     void start_routine(Component& owner, std::string name, Routine routine);
@@ -230,6 +232,12 @@ class Engine {
     std::size_t next_unmarked(const std::vector<std::uint8_t>& marks, std::size_t from) const;
     std::size_t live_gaps_ = 0;
     std::vector<Component*> pending_start_;  // woke, not yet started
+    // Counts what can make a waiting start due (a component woken, enabled or disabled, an
+    // object's activity changed), so that the start pass passes over components that wait
+    // (disabled ones, most of them in panels) only when one of those happened since it last
+    // found nothing due.
+    std::uint64_t start_stamp_ = 0;
+    std::uint64_t starts_settled_at_ = ~std::uint64_t{0};
     // Destructions after a delay, a heap with the soonest due on top, so that a frame looks only
     // at those that are due (every grain waits on one).
     std::vector<PendingDestroy> pending_destroy_;

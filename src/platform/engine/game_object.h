@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/component_cast.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/transform.h"
 
@@ -56,14 +57,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     template <class T>
     T* get_component() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = component_cast<T>(c.get())) return t;
         }
         return nullptr;
     }
     template <class T>
     Handle<T> get_handle() const {
         for (const auto& c : components_) {
-            if (auto t = std::dynamic_pointer_cast<T>(c)) return Handle<T>(t);
+            if (auto* t = component_cast<T>(c.get())) return Handle<T>(std::shared_ptr<T>(c, t));
         }
         return {};
     }

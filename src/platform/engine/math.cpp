@@ -31,13 +31,6 @@ float wrap_degrees(float d) {
 
 }  // namespace
 
-Quat operator*(Quat a, Quat b) {
-    return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-            a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
-}
-
 Quat Quat::from_euler(Vec3 e) {
     // Applied to a vector: z first, then x, then y.
     if (is_plus_zero(e.x) && is_plus_zero(e.y)) {
@@ -77,12 +70,6 @@ Vec3 Quat::to_euler() const {
     }
     return {wrap_degrees(ex * kRadToDeg), wrap_degrees(ey * kRadToDeg),
             wrap_degrees(ez * kRadToDeg)};
-}
-
-Vec3 Quat::rotate(Vec3 v) const {
-    const Quat p{0, v.x, v.y, v.z};
-    const Quat r = (*this) * p * inverse();
-    return {r.x, r.y, r.z};
 }
 
 Vec3 Placement::apply(Vec3 local) const {

@@ -42,9 +42,21 @@ struct Quat {
     // Euler angles in degrees, each in [0, 360), the inverse of from_euler.
     Vec3 to_euler() const;
     Quat inverse() const { return {w, -x, -y, -z}; }
+    // Defined here so that the per-body passes (placements written back every step) inline them.
     Vec3 rotate(Vec3 v) const;
-    friend Quat operator*(Quat a, Quat b);
+    friend Quat operator*(Quat a, Quat b) {
+        return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
+                a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+    }
 };
+
+inline Vec3 Quat::rotate(Vec3 v) const {
+    const Quat p{0, v.x, v.y, v.z};
+    const Quat r = (*this) * p * inverse();
+    return {r.x, r.y, r.z};
+}
 
 // A placement: translation, rotation and scale, applied as scale, then rotation, then
 // translation. Composing placements of parents and children gives world placements.

@@ -91,10 +91,12 @@ float wrap_turn_degrees(float d) {
     float r;
     if (std::fabs(d) < 0x1p52f) {
         // fmod(d, 360) exactly: in double, q * 360 and d - q * 360 are exact for such d (the
-        // difference needs at most 25 bits), so only the quotient can be one off after rounding,
-        // which the corrections below mend. The remainder keeps d's sign, zero included.
+        // difference needs at most 25 bits), so only the quotient can be one off, from the
+        // rounding of the product by 1/360 (taken instead of a division, which costs several
+        // times as much), which the corrections below mend. The remainder keeps d's sign, zero
+        // included.
         const double x = d;
-        double rest = x - std::trunc(x / 360.0) * 360.0;
+        double rest = x - std::trunc(x * (1.0 / 360.0)) * 360.0;
         if (x > 0) {
             if (rest < 0) rest += 360.0;
             if (rest >= 360.0) rest -= 360.0;

@@ -1,6 +1,7 @@
 // The order of a script's calls, counted on real trees, and what a throwing hook may end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,28 @@ TEST_F(LifecycleTest, ADisabledScriptStartsOnlyOnceEnabledAndAnInactiveOneWakesL
     EXPECT_EQ(calls, (Calls{"hidden:on_disable"}));
     hidden.set_parent(nullptr);
     EXPECT_EQ(calls, (Calls{"hidden:on_disable", "hidden:on_enable"}));
+
+    // Woken, then put away with its parent before its start: it waits while frames go by with
+    // nothing else changing, and starts in the frame after the parent comes back.
+    GameObject& box = engine.create_object("box");
+    GameObject& inner = engine.create_object("inner");
+    inner.set_parent(&box);
+    inner.add_component<Recorder>("inner");
+    box.set_active(false);
+    frames(3);
+    auto starts = [&] { return std::count(calls.begin(), calls.end(), "inner:start"); };
+    EXPECT_EQ(starts(), 0);
+    box.set_active(true);
+    engine.frame(testing::kFrame);
+    EXPECT_EQ(starts(), 1);
+    // And one disabled in its own awake starts in the frame after it is enabled.
+    Recorder& late = engine.create_object("late").add_component<Recorder>("late");
+    late.set_enabled(false);
+    frames(2);
+    calls.clear();
+    late.set_enabled(true);
+    engine.frame(testing::kFrame);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "late:start"), 1);
 }
 
 // For each hook, one script throws from it while a second script beside it goes on: the
