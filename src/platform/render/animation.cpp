@@ -23,7 +23,7 @@ constexpr double kEndEpsilon = 1e-6;
 
 Tinted* tinted_of(const GameObject& object) {
     for (const auto& c : object.components()) {
-        if (auto* t = dynamic_cast<Tinted*>(c.get())) return t;
+        if (Tinted* t = c->tinted()) return t;
     }
     return nullptr;
 }
