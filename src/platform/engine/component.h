@@ -15,7 +15,6 @@ namespace brimwell {
 class Engine;
 class GameObject;
 class Transform;
-class Tinted;
 struct TypeInfo;
 
 // A solid contact, as delivered to both objects after the physics step.
@@ -42,10 +41,6 @@ class Component {
     std::string_view type_name() const;
     // The registered type, or nullptr when unregistered; one pointer stands for one type.
     const TypeInfo* type() const { return type_; }
-
-    // The component as something drawn in a colour that clips and scripts change, or nullptr.
-    // A virtual call, where a cast would search the class tree: a colour clip asks every frame.
-    virtual Tinted* tinted() { return nullptr; }
 
     // Timed sequences. Starting one by name adds a run and goes at once up to its first wait;
     // stopping by name ends every run of that name started by this component.

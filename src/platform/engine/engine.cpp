@@ -243,27 +243,33 @@ void Engine::wake_tree(GameObject& root) {
         for (const auto& c : o.components_)
             register_component(*c);
     });
-    std::function<void(GameObject&)> wake = [&](GameObject& o) {
-        if (!o.active_ || o.destroyed_) return;
-        o.woken_ = true;
-        const auto components = o.components_;
-        for (const auto& c : components) {
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                invoke(*c, kAwake);
-                pending_start_.push_back(c.get());
-                ++start_stamp_;
-            }
-            if (c->enabled_ && !c->enabled_called_ && o.active_in_hierarchy() && !o.destroyed_) {
-                c->enabled_called_ = true;
-                invoke(*c, kOnEnable);
-            }
-        }
-        const auto children = o.children_;
-        for (const auto& ch : children)
-            wake(*ch);
-    };
     if (root.active_in_hierarchy()) wake(root);
+}
+
+void Engine::wake(GameObject& o) {
+    if (!o.active_ || o.destroyed_) return;
+    o.woken_ = true;
+    // The components the object had when its turn came: a hook may add more (woken as they are
+    // added), and none goes away before the frame ends, so indexes stay good.
+    const std::size_t n = o.components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = o.components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            invoke(*c, kAwake);
+            pending_start_.push_back(c);
+            ++start_stamp_;
+        }
+        if (c->enabled_ && !c->enabled_called_ && o.active_in_hierarchy() && !o.destroyed_) {
+            c->enabled_called_ = true;
+            invoke(*c, kOnEnable);
+        }
+    }
+    if (o.children_.empty()) return;
+    // A hook may move children away, so the walk goes over the ones there were.
+    const auto children = o.children_;
+    for (const auto& ch : children)
+        wake(*ch);
 }
 
 void Engine::activation_changed(GameObject& object, bool was_active) {

@@ -231,6 +231,8 @@ class Engine {
     std::vector<std::uint8_t> no_update_, no_gui_;
     std::size_t next_unmarked(const std::vector<std::uint8_t>& marks, std::size_t from) const;
     std::size_t live_gaps_ = 0;
+    // Awake and enable calls down an active tree, top down (wake_tree's walk).
+    void wake(GameObject& object);
     std::vector<Component*> pending_start_;  // woke, not yet started
     // Counts what can make a waiting start due (a component woken, enabled or disabled, an
     // object's activity changed), so that the start pass passes over components that wait

@@ -309,7 +309,7 @@ void PhysicsWorld::add(Rigidbody2D& rb) {
         GameObject* g = stack.back();
         stack.pop_back();
         for (const auto& comp : g->components()) {
-            auto* c = dynamic_cast<Collider2D*>(comp.get());
+            auto* c = component_cast<Collider2D>(comp.get());
             if (c == nullptr || c->world_ != this) continue;
             if (c->mount_ == Collider2D::Mount::Body && c->body_ == &rb) continue;
             if (nearest_body(*g) != &rb) continue;
@@ -504,8 +504,8 @@ void PhysicsWorld::retire_tree(GameObject& object) {
         GameObject* g = stack.back();
         stack.pop_back();
         for (const auto& comp : g->components()) {
-            if (auto* c = dynamic_cast<Collider2D*>(comp.get())) remove(*c);
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) remove(*rb);
+            if (auto* c = component_cast<Collider2D>(comp.get())) remove(*c);
+            if (auto* rb = component_cast<Rigidbody2D>(comp.get())) remove(*rb);
         }
         for (const auto& child : g->children())
             stack.push_back(child.get());

@@ -23,7 +23,7 @@ constexpr double kEndEpsilon = 1e-6;
 
 Tinted* tinted_of(const GameObject& object) {
     for (const auto& c : object.components()) {
-        if (Tinted* t = c->tinted()) return t;
+        if (auto* t = dynamic_cast<Tinted*>(c.get())) return t;
     }
     return nullptr;
 }
@@ -52,29 +52,36 @@ bool ClipPlayer::play(std::string_view name) {
         return fail(e.what());
     }
     std::vector<GameObject*> found;
+    std::vector<Tinted*> tints;
     found.reserve(loaded->tracks.size());
+    tints.reserve(loaded->tracks.size());
     for (std::size_t i = 0; i < loaded->tracks.size(); ++i) {
         const ClipTrack& track = loaded->tracks[i];
         GameObject* target =
             track.path.empty() ? &game_object() : game_object().find_path(track.path);
+        Tinted* tint = nullptr;
         if (target == nullptr) {
             log::write("Error " + game_object().path() + ": clip \"" + loaded->name + "\" track " +
                        std::to_string(i) + ": no object at \"" + track.path + "\"");
-        } else if (track.property == ClipProperty::Color && tinted_of(*target) == nullptr) {
+        } else if (track.property == ClipProperty::Color &&
+                   (tint = tinted_of(*target)) == nullptr) {
             log::write("Error " + game_object().path() + ": clip \"" + loaded->name + "\" track " +
                        std::to_string(i) + ": " + target->path() + " has nothing coloured");
         }
         found.push_back(target);
+        tints.push_back(tint);
     }
     // The same clip onto the same live objects takes the targets of its last play as they are.
     bool same = last_clip_ == loaded && last_targets_ && last_targets_->size() == found.size();
     for (std::size_t i = 0; same && i < found.size(); ++i)
-        same = (*last_targets_)[i].get() == found[i];
+        same = (*last_targets_)[i].object.get() == found[i] && (*last_targets_)[i].tint == tints[i];
     if (!same) {
-        auto targets = std::make_shared<std::vector<Handle<GameObject>>>();
+        auto targets = std::make_shared<std::vector<Target>>();
         targets->reserve(found.size());
-        for (GameObject* target : found)
-            targets->push_back(target != nullptr ? target->handle() : Handle<GameObject>());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            targets->push_back(
+                {found[i] != nullptr ? found[i]->handle() : Handle<GameObject>(), tints[i]});
+        }
         last_clip_ = loaded;
         last_targets_ = std::move(targets);
     }
@@ -130,7 +137,8 @@ void ClipPlayer::apply(const State& s, double previous, int wraps) {
     const Clip& c = *s.clip;
     const bool moves_by_root = root_motion();
     for (std::size_t i = 0; i < c.tracks.size(); ++i) {
-        GameObject* target = (*s.targets)[i].get();
+        const Target& to = (*s.targets)[i];
+        GameObject* target = to.object.get();
         if (target == nullptr) continue;
         const ClipTrack& track = c.tracks[i];
         Transform& t = target->transform();
@@ -161,7 +169,9 @@ void ClipPlayer::apply(const State& s, double previous, int wraps) {
                 t.set_local_scale(track.sample_vec3(s.time));
                 break;
             case ClipProperty::Color:
-                if (Tinted* tint = tinted_of(*target)) tint->set_color(track.sample_color(s.time));
+                // Found when the clip began (the object lives, so it does), else looked for.
+                if (Tinted* tint = to.tint != nullptr ? to.tint : tinted_of(*target))
+                    tint->set_color(track.sample_color(s.time));
                 break;
         }
     }

@@ -19,6 +19,7 @@
 namespace brimwell {
 
 class GameObject;
+class Tinted;
 
 // What Animation and Animator share: the clips by name, play and stop, and applying the
 // playing clip to the object and its descendants.
@@ -64,13 +65,20 @@ class ClipPlayer : public Component {
   private:
     friend class AnimationSystem;
 
+    // A track's object, and for a colour track the coloured component found on it when the
+    // clip began, so that each frame need not look for it again. It stays good while the
+    // object lives (an object keeps its components until it goes, and new ones come after).
+    struct Target {
+        Handle<GameObject> object;
+        Tinted* tint = nullptr;
+    };
     struct State {
         std::shared_ptr<const Clip> clip;
         double time = 0;
         bool fresh = true;  // began since the last animation phase
         // One per track, empty when unresolved. Shared: the frame's copy of the state and a
         // replay of the same clip onto the same objects take it as it is.
-        std::shared_ptr<const std::vector<Handle<GameObject>>> targets;
+        std::shared_ptr<const std::vector<Target>> targets;
     };
 
     bool may_play(std::string_view name) const;
@@ -80,7 +88,7 @@ class ClipPlayer : public Component {
     // The clip last played and its targets, kept for a replay (a moving line restarts its
     // control's clip every frame).
     std::shared_ptr<const Clip> last_clip_;
-    std::shared_ptr<const std::vector<Handle<GameObject>>> last_targets_;
+    std::shared_ptr<const std::vector<Target>> last_targets_;
     bool enrolled_ = false;  // in the AnimationSystem's list
 };
 

@@ -253,7 +253,7 @@ struct RenderSystem::Impl {
         std::size_t sequence = 0;
         for (Component* c : engine.all_components<Component>()) {
             if (!c->is_active_and_enabled()) continue;
-            if (auto* cam = dynamic_cast<Camera*>(c)) {
+            if (auto* cam = component_cast<Camera>(c)) {
                 cameras.push_back(cam);
                 continue;
             }

@@ -36,7 +36,6 @@ class Renderer : public Component, public Drawable, public Tinted {
 
     Color color() const override { return tint; }
     void set_color(Color c) override { tint = c; }
-    Tinted* tinted() override { return this; }
     DrawKey draw_key() const override;
 
     Color tint{1, 1, 1, 1};

@@ -30,7 +30,7 @@ UiPanel* ui_panel_of(const GameObject& object) {
 bool ui_panels_enabled(const GameObject& object) {
     for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
         for (const auto& c : o->components()) {
-            if (dynamic_cast<const UiPanel*>(c.get()) != nullptr && !c->enabled()) return false;
+            if (component_cast<UiPanel>(c.get()) != nullptr && !c->enabled()) return false;
         }
     }
     return true;

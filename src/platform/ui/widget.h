@@ -55,7 +55,6 @@ class UiWidget : public Component, public Drawable, public Tinted {
     Color color() const override { return color_; }
     // Sets the colour, each channel clamped to 0..1.
     void set_color(Color c) override { color_ = clamp_color(c); }
-    Tinted* tinted() override { return this; }
 
     // Whether the widget draws: active, enabled, and not in a disabled panel.
     bool shown() const;

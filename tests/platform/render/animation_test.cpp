@@ -196,6 +196,31 @@ TEST_F(AnimationTest, KeysReachScaleRotationAndTheColourOfADescendant) {
     EXPECT_EQ(a.transform().local_scale(), (Vec3{1, 1, 1}));
 }
 
+// The coloured component is found when the clip begins; one the object gains later is coloured
+// from then on, and an object that goes away mid-clip is passed over.
+TEST_F(AnimationTest, AColourTrackFindsAComponentAddedLaterAndSkipsAnObjectGone) {
+    Animation& a = player_on("1_anim", {"pop"});
+    GameObject& shine = engine.create_object("shine", &a.game_object());
+    GameObject& glow_object = engine.create_object("glow", &shine);
+    ASSERT_TRUE(a.play("pop"));
+    EXPECT_NE(log::last_line().find("has nothing coloured"), std::string::npos);
+    frames(1 + 15);
+    Glow& glow = glow_object.add_component<Glow>();
+    frames(1);
+    EXPECT_NE(glow.color(), Color{});
+    EXPECT_GT(glow.color().a, 0.5f);  // past the middle of the fade
+
+    Animation& b = player_on("2_anim", {"pop"});
+    GameObject& shine2 = engine.create_object("shine", &b.game_object());
+    GameObject& glow2 = engine.create_object("glow", &shine2);
+    glow2.add_component<Glow>();
+    ASSERT_TRUE(b.play("pop"));
+    frames(5);
+    engine.destroy(glow2);
+    frames(1 + 30);  // the sweep frees it; the clip plays on to its end
+    EXPECT_EQ(b.transform().local_scale(), (Vec3{1, 1, 1}));
+}
+
 TEST_F(AnimationTest, RootMotionMovesFromWhereTheObjectStandsAndOffSetsTheKeyedPosition) {
     Animator& on = player_on<Animator>("on", {"slide"});
     Animator& off = player_on<Animator>("off", {"slide"});
