@@ -523,6 +523,7 @@ void Engine::send_trigger_enter(GameObject& target, GameObject& other) {
     for (std::size_t i = 0; i < count; ++i) {
         if (target.destroyed_ || other.destroyed_) return;
         Component& c = *target.components_[i];
+        if (c.type_ != nullptr && !c.type_->has_trigger_enter) continue;
         if (c.is_active_and_enabled()) guarded([&] { c.on_trigger_enter(other); });
     }
 }
@@ -532,6 +533,7 @@ void Engine::send_collision_enter(GameObject& target, const Collision& contact) 
     for (std::size_t i = 0; i < count; ++i) {
         if (target.destroyed_ || (contact.other != nullptr && contact.other->destroyed_)) return;
         Component& c = *target.components_[i];
+        if (c.type_ != nullptr && !c.type_->has_collision_enter) continue;
         if (c.is_active_and_enabled()) guarded([&] { c.on_collision_enter(contact); });
     }
 }

@@ -76,6 +76,9 @@ struct TypeInfo {
     // others' components out from the start, whether or not they are active yet.
     bool has_update = true;
     bool has_gui = true;
+    // Likewise for the contact calls: a contact passes over the components whose type has none.
+    bool has_trigger_enter = true;
+    bool has_collision_enter = true;
     std::vector<FieldInfo> fields;  // in declaration order
     std::vector<OperationInfo> operations;
 
@@ -280,6 +283,11 @@ struct HookProbe : C {
         !std::is_same_v<decltype(&HookProbe::update), void (Component::*)()>;
     static constexpr bool own_gui =
         !std::is_same_v<decltype(&HookProbe::on_gui), void (Component::*)()>;
+    static constexpr bool own_trigger_enter =
+        !std::is_same_v<decltype(&HookProbe::on_trigger_enter), void (Component::*)(GameObject&)>;
+    static constexpr bool own_collision_enter =
+        !std::is_same_v<decltype(&HookProbe::on_collision_enter),
+                        void (Component::*)(const Collision&)>;
 };
 
 }  // namespace registry_detail
@@ -292,6 +300,8 @@ TypeBuilder<C> Registry::add(std::string name) {
     info.create = [] { return std::make_shared<C>(); };
     info.has_update = registry_detail::HookProbe<C>::own_update;
     info.has_gui = registry_detail::HookProbe<C>::own_gui;
+    info.has_trigger_enter = registry_detail::HookProbe<C>::own_trigger_enter;
+    info.has_collision_enter = registry_detail::HookProbe<C>::own_collision_enter;
     return TypeBuilder<C>(add_type(std::move(info)));
 }
 

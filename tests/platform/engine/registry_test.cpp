@@ -122,27 +122,44 @@ struct OwnGui : Component {
   public:
     void on_gui() override {}
 };
+struct OwnTrigger : Component {
+  protected:
+    void on_trigger_enter(GameObject&) override {}
+};
+struct OwnCollision : Component {
+  protected:
+    void on_collision_enter(const Collision&) override {}
+};
+struct InheritsCollision : OwnCollision {};
 
-// The frame's passes leave out a type's components from the start when the type keeps the
-// base's hook; a hook of its own, or one it inherits, keeps them in.
-TEST(Registry, KnowsWhichTypesHaveAnUpdateOrAGuiPassOfTheirOwn) {
+// The frame's passes and the contact calls leave out a type's components from the start when
+// the type keeps the base's hook; a hook of its own, or one it inherits, keeps them in.
+TEST(Registry, KnowsWhichTypesHaveAnUpdateAGuiPassOrContactCallsOfTheirOwn) {
     Registry r;
     r.add<NoHooks>("NoHooks");
     r.add<OwnUpdate>("OwnUpdate");
     r.add<InheritsUpdate>("InheritsUpdate");
     r.add<OwnGui>("OwnGui");
+    r.add<OwnTrigger>("OwnTrigger");
+    r.add<OwnCollision>("OwnCollision");
+    r.add<InheritsCollision>("InheritsCollision");
     const struct {
         const char* type;
-        bool update, gui;
-    } cases[] = {{"NoHooks", false, false},
-                 {"OwnUpdate", true, false},
-                 {"InheritsUpdate", true, false},
-                 {"OwnGui", false, true}};
+        bool update, gui, trigger, collision;
+    } cases[] = {{"NoHooks", false, false, false, false},
+                 {"OwnUpdate", true, false, false, false},
+                 {"InheritsUpdate", true, false, false, false},
+                 {"OwnGui", false, true, false, false},
+                 {"OwnTrigger", false, false, true, false},
+                 {"OwnCollision", false, false, false, true},
+                 {"InheritsCollision", false, false, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         ASSERT_NE(r.find(c.type), nullptr);
         EXPECT_EQ(r.find(c.type)->has_update, c.update);
         EXPECT_EQ(r.find(c.type)->has_gui, c.gui);
+        EXPECT_EQ(r.find(c.type)->has_trigger_enter, c.trigger);
+        EXPECT_EQ(r.find(c.type)->has_collision_enter, c.collision);
     }
 }
 
