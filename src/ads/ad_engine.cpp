@@ -1,8 +1,8 @@
 #include "ads/ad_engine.h"
 
 #include <algorithm>
-#include <regex>
 #include <set>
+#include <string_view>
 
 #include "ads/ad_co_video.h"
 #include "ads/ad_service_reply.h"
@@ -23,10 +23,27 @@ bool privacy_accepted() {
     return prefs::has_key("isPrivacyPolicy") && prefs::get_int("isPrivacyPolicy") == 0;
 }
 
-// `value` when it has the shape `pattern`, else "" with one log line per setting.
-std::string checked(const std::string& value, const char* setting, const std::regex& pattern,
+// The shapes of the networks' ids: a fixed text followed by a run of characters of one kind.
+// Checked by hand: a std::regex is compiled on first use, a quarter of a millisecond in the
+// first frame of the first level.
+bool is_hex_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_run(std::string_view text, std::size_t length, bool (*of_kind)(char)) {
+    return text.size() == length && std::all_of(text.begin(), text.end(), of_kind);
+}
+// "PREFIX" and then `digits` lowercase hexadecimal digits.
+bool prefixed_hex(std::string_view value, std::string_view prefix, std::size_t digits) {
+    return value.starts_with(prefix) && is_run(value.substr(prefix.size()), digits, is_hex_digit);
+}
+
+// `value` when it is empty or `well_shaped`, else "" with one log line per setting.
+std::string checked(const std::string& value, const char* setting, bool well_shaped,
                     const char* shape) {
-    if (value.empty() || std::regex_match(value, pattern)) return value;
+    if (value.empty() || well_shaped) return value;
     static std::set<std::string> reported;
     if (reported.insert(setting).second)
         log::write(std::string("Error ads: ") + setting + " is not " + shape + "; not used");
@@ -34,13 +51,15 @@ std::string checked(const std::string& value, const char* setting, const std::re
 }
 
 std::string zone(const std::string& value, const char* setting) {
-    static const std::regex shape("vz[0-9a-f]{18}");
-    return checked(value, setting, shape, "\"vz\" followed by 18 lowercase hexadecimal digits");
+    return checked(value, setting, prefixed_hex(value, "vz", 18),
+                   "\"vz\" followed by 18 lowercase hexadecimal digits");
 }
 
 std::string placement_f(const std::string& value, const char* setting) {
-    static const std::regex shape("[0-9]{16}_[0-9]{16}");
-    return checked(value, setting, shape, "16 digits, \"_\" and 16 digits");
+    const std::string_view v = value;
+    const bool shaped = v.size() == 33 && v[16] == '_' && is_run(v.substr(0, 16), 16, is_digit) &&
+                        is_run(v.substr(17), 16, is_digit);
+    return checked(value, setting, shaped, "16 digits, \"_\" and 16 digits");
 }
 
 // The ad service's base address without a trailing "/", so that the fixed paths join it once.
@@ -70,8 +89,8 @@ void remove_not_allowed(std::vector<std::int32_t>& list, const std::vector<std::
 }  // namespace
 
 std::string Constants::AppID() {
-    static const std::regex shape("app[0-9a-f]{18}");
-    return checked(settings::current().network_a.app_id, "[network_a] app_id", shape,
+    const std::string& id = settings::current().network_a.app_id;
+    return checked(id, "[network_a] app_id", prefixed_hex(id, "app", 18),
                    "\"app\" followed by 18 lowercase hexadecimal digits");
 }
 std::string Constants::InterstitialZoneID() {

@@ -14,6 +14,7 @@
 #include "platform/engine/services.h"
 #include "platform/log/log.h"
 #include "platform/net/reachability.h"
+#include "platform/settings/settings.h"
 
 namespace brimwell {
 namespace {
@@ -218,6 +219,54 @@ TEST_F(AdEngineTest, NotificationsKeepTheirHandlersAcrossEnginesAndSceneLoads) {
     AdEngine::_instance->videoAd();
     EXPECT_EQ(&*AdEngine::_instance, &second);
     EXPECT_EQ(recorder.take(), (Raised{"OnSorryPrompt", "OnSorryPrompt"}));
+}
+
+// The networks' ids are used only in their own shapes; another value reads as no id at all.
+TEST(AdNetworkIds, AreUsedOnlyInTheirShapes) {
+    Settings& s = settings::current();
+    const Settings saved = s;
+    log::set_echo(false);
+    const std::string hex18 = "0123456789abcdef01", digits16 = "0123456789012345";
+    const struct {
+        std::string value;
+        bool kept;
+    } zones[] = {{"vz" + hex18, true},
+                 {"", true},  // no id: stays empty, no complaint
+                 {"vz" + hex18 + "0", false},
+                 {"vz" + hex18.substr(1), false},
+                 {"vz0123456789ABCDEF01", false},  // upper case
+                 {"xz" + hex18, false},
+                 {"vz0123456789abcdeg01", false}},
+      placements[] = {{digits16 + "_" + digits16, true},
+                      {digits16 + "-" + digits16, false},
+                      {digits16 + "_" + digits16.substr(1), false},
+                      {digits16 + "_" + digits16 + "7", false},
+                      {"012345678901234a_" + digits16, false}},
+      apps[] = {{"app" + hex18, true}, {"ap" + hex18, false}, {"app" + hex18 + " ", false}};
+    for (const auto& c : zones) {
+        SCOPED_TRACE(c.value);
+        s.network_a.interstitial_zone = s.network_a.banner_zone = s.network_a.rewarded_zone =
+            c.value;
+        const std::string want = c.kept ? c.value : "";
+        EXPECT_EQ(Constants::InterstitialZoneID(), want);
+        EXPECT_EQ(Constants::AdViewZoneID(), want);
+        EXPECT_EQ(Constants::CurrencyZoneID(), want);
+    }
+    for (const auto& c : placements) {
+        SCOPED_TRACE(c.value);
+        s.network_f.banner_placement = s.network_f.interstitial_placement =
+            s.network_f.rewarded_placement = c.value;
+        const std::string want = c.kept ? c.value : "";
+        EXPECT_EQ(Constants::FBannerPlacement(), want);
+        EXPECT_EQ(Constants::FInterstitialPlacement(), want);
+        EXPECT_EQ(Constants::FRewardedPlacement(), want);
+    }
+    for (const auto& c : apps) {
+        SCOPED_TRACE(c.value);
+        s.network_a.app_id = c.value;
+        EXPECT_EQ(Constants::AppID(), c.kept ? c.value : "");
+    }
+    s = saved;
 }
 
 }  // namespace
