@@ -257,8 +257,7 @@ void Engine::wake(GameObject& o) {
         if (!c->awoken_) {
             c->awoken_ = true;
             invoke(*c, kAwake);
-            pending_start_.push_back(c);
-            ++start_stamp_;
+            queue_start(*c);
         }
         if (c->enabled_ && !c->enabled_called_ && o.active_in_hierarchy() && !o.destroyed_) {
             c->enabled_called_ = true;

@@ -180,6 +180,11 @@ class Engine {
     void activation_changed(GameObject& object, bool was_active);
     // A component was enabled or disabled: a start that waited on it may be due.
     void enabled_changed() { ++start_stamp_; }
+    // A component woke: its start is due once it is active and enabled.
+    void queue_start(Component& c) {
+        pending_start_.push_back(&c);
+        ++start_stamp_;
+    }
 
     // Timed sequences (Component::start_routine and friends forward here).
     void start_routine(Component& owner, std::string name, Routine routine);

@@ -119,8 +119,7 @@ void GameObject::attach(std::shared_ptr<Component> component, bool wake) {
     if (active_in_hierarchy() && !destroyed_) {
         c.awoken_ = true;
         engine_.invoke(c, Engine::kAwake);
-        engine_.pending_start_.push_back(&c);
-        ++engine_.start_stamp_;
+        engine_.queue_start(c);
         if (c.enabled_ && !c.enabled_called_ && active_in_hierarchy()) {
             c.enabled_called_ = true;
             engine_.invoke(c, Engine::kOnEnable);

@@ -51,10 +51,13 @@ bool ClipPlayer::play(std::string_view name) {
     } catch (const ClipError& e) {
         return fail(e.what());
     }
-    std::vector<GameObject*> found;
-    std::vector<Tinted*> tints;
+    // The track's object and coloured component, as raw pointers until they are kept.
+    struct Found {
+        GameObject* object;
+        Tinted* tint;
+    };
+    std::vector<Found> found;
     found.reserve(loaded->tracks.size());
-    tints.reserve(loaded->tracks.size());
     for (std::size_t i = 0; i < loaded->tracks.size(); ++i) {
         const ClipTrack& track = loaded->tracks[i];
         GameObject* target =
@@ -68,20 +71,20 @@ bool ClipPlayer::play(std::string_view name) {
             log::write("Error " + game_object().path() + ": clip \"" + loaded->name + "\" track " +
                        std::to_string(i) + ": " + target->path() + " has nothing coloured");
         }
-        found.push_back(target);
-        tints.push_back(tint);
+        found.push_back({target, tint});
     }
     // The same clip onto the same live objects takes the targets of its last play as they are.
     bool same = last_clip_ == loaded && last_targets_ && last_targets_->size() == found.size();
-    for (std::size_t i = 0; same && i < found.size(); ++i)
-        same = (*last_targets_)[i].object.get() == found[i] && (*last_targets_)[i].tint == tints[i];
+    for (std::size_t i = 0; same && i < found.size(); ++i) {
+        const Target& last = (*last_targets_)[i];
+        same = last.object.get() == found[i].object && last.tint == found[i].tint;
+    }
     if (!same) {
         auto targets = std::make_shared<std::vector<Target>>();
         targets->reserve(found.size());
-        for (std::size_t i = 0; i < found.size(); ++i) {
+        for (const Found& f : found)
             targets->push_back(
-                {found[i] != nullptr ? found[i]->handle() : Handle<GameObject>(), tints[i]});
-        }
+                {f.object != nullptr ? f.object->handle() : Handle<GameObject>(), f.tint});
         last_clip_ = loaded;
         last_targets_ = std::move(targets);
     }
