@@ -29,7 +29,14 @@ FrameMeter::FrameMeter(const std::filesystem::path& stats_file, RenderSystem* pi
 }
 
 FrameMeter::~FrameMeter() {
-    if (out_ != nullptr) std::fclose(out_);
+    if (out_ == nullptr) return;
+    // The last frame has no next one to end its waiting; it is written with none, so that the
+    // file holds the run's final frame too (a level's win and its save of the progress).
+    if (frame_drawn_) {
+        last_ = current_;
+        write_line();
+    }
+    std::fclose(out_);
 }
 
 void FrameMeter::begin_frame(Engine& engine) {
@@ -41,6 +48,7 @@ void FrameMeter::begin_frame(Engine& engine) {
         finish_frame(engine);
     }
     have_frame_ = true;
+    frame_drawn_ = false;
     current_ = {};
     current_.frame = engine.clock().frame_count;
     if (auto* physics = engine.system<PhysicsWorld>()) box2d_before_ = physics->box2d_ms();
@@ -70,6 +78,7 @@ void FrameMeter::render(Engine& engine) {
         current_.box2d_ms = physics->box2d_ms() - box2d_before_;
     }
     current_.grains = grains_.count(engine);
+    frame_drawn_ = true;
     meter_done_ = Clock::now();
 }
 

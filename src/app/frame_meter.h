@@ -74,6 +74,7 @@ class FrameMeter : public EngineSystem, public ScreenOverlay {
     GrainCounter grains_;
     bool shown_ = false;
     bool have_frame_ = false;
+    bool frame_drawn_ = false;  // the current frame has reached its render call
     Clock::time_point begin_, physics_end_, scripts_end_, drawing_end_, meter_done_;
     FrameFigures current_, last_, average_, sum_;
     int summed_ = 0;

@@ -220,15 +220,20 @@ Routine cup_manager::gameEnd() {
     stop_clock();
     sugar_s = false;
     if (AdEngine* ads = AdEngine::_instance.get()) ads->fullAd();
-    read_unlock_lists();
-    get_key = saturating_add(prefs::get_int("starkey"), 5);
-    prefs::set_int("starkey", get_key);
-    coin_label->set_text(std::to_string(get_key));
-    unlock_next_level();
-    // A list that was never created reads empty, and writing an empty list stores nothing.
-    const auto lists = unlock_lists();
-    for (std::size_t i = 0; i < kPlayModes.size(); ++i)
-        ArrayPrefs::set_int_array(kPlayModes[i].key, *lists[i]);
+    {
+        // The score is saved on its own before it goes to the leaderboard; the win's coins and
+        // unlock lists land together after it, with one sync.
+        prefs::Batch batch;
+        read_unlock_lists();
+        get_key = saturating_add(prefs::get_int("starkey"), 5);
+        prefs::set_int("starkey", get_key);
+        coin_label->set_text(std::to_string(get_key));
+        unlock_next_level();
+        // A list that was never created reads empty, and writing an empty list stores nothing.
+        const auto lists = unlock_lists();
+        for (std::size_t i = 0; i < kPlayModes.size(); ++i)
+            ArrayPrefs::set_int_array(kPlayModes[i].key, *lists[i]);
+    }
     stop_line = false;
     show(pause_btn, false);
     show(five_star, true);

@@ -40,12 +40,16 @@ void cup_manager::ok_buy_btn() {
     cupCount = 0;
     sugar_count = 0;
     get_key -= kSkipPrice;
-    prefs::set_int("starkey", get_key);
-    read_unlock_lists();
-    unlock_next_level();
-    // Only the current mode's list is written back.
-    if (std::vector<std::int32_t>* list = current_list()) {
-        ArrayPrefs::set_int_array(unlock_key(CurrentLevel::mode_no), *list);
+    {
+        // The coins paid and the level unlocked land together, with one sync.
+        prefs::Batch batch;
+        prefs::set_int("starkey", get_key);
+        read_unlock_lists();
+        unlock_next_level();
+        // Only the current mode's list is written back.
+        if (std::vector<std::int32_t>* list = current_list()) {
+            ArrayPrefs::set_int_array(unlock_key(CurrentLevel::mode_no), *list);
+        }
     }
     load_level(current_level() + 1);
 }

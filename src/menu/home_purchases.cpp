@@ -120,8 +120,12 @@ void home::buy(const Purchase& p) {
     }
     coin_count -= p.price;  // exactly the price is enough and leaves 0
     show_balance(coin_count);
-    prefs::set_int("starkey", coin_count);
-    prefs::set_int(p.mark, 1);
+    {
+        // The coins paid and the mode bought land together: a kill between them loses neither.
+        prefs::Batch batch;
+        prefs::set_int("starkey", coin_count);
+        prefs::set_int(p.mark, 1);
+    }
     open_bought(p);
 }
 

@@ -59,9 +59,10 @@ TEST(FrameMeter, WritesOneLineAFrameWithTheGrainsPouringAndNothingHeadlessWithou
         ASSERT_EQ(row.size(), 9u) << line;
         rows.push_back(row);
     }
-    // Every frame but the last (whose waiting ends with the next frame) has its line.
-    ASSERT_GE(rows.size(), 299u);
+    // Every frame has its line, the last one too (written with no waiting: nothing follows it).
+    ASSERT_GE(rows.size(), 300u);
     EXPECT_LE(rows.size(), 301u);
+    EXPECT_EQ(rows.back()[5], 0);
     for (std::size_t i = 1; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i][0], rows[i - 1][0] + 1) << "frame numbers follow each other";
         for (int c = 1; c <= 5; ++c)

@@ -186,6 +186,11 @@ fs::path home_folder() {
 PrefStore::PrefStore(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
 
 PrefStore::~PrefStore() {
+    // A batch still open when the store closes is committed, not dropped with the connection.
+    if (batch_open_) {
+        batch_depth_ = 1;
+        end_batch();
+    }
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
@@ -349,11 +354,39 @@ bool PrefStore::set_text(std::string_view key, std::string_view value) {
 }
 
 // Runs the bound upsert. In autocommit mode the step is the whole transaction: when it returns
-// DONE the value is committed and synced.
+// DONE the value is committed and synced. In a batch it is committed with the batch.
 bool PrefStore::finish_write(std::string_view key) {
     if (sqlite3_step(upsert_) == SQLITE_DONE) return true;
     log::write("Preference store refused to store " + std::string(key) + ": " +
                sqlite3_errmsg(db_));
+    return false;
+}
+
+void PrefStore::begin_batch() {
+    if (batch_depth_++ > 0 || !db_) return;
+    // IMMEDIATE takes the write lock now, so no write in the batch can fail for want of it.
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    batch_open_ = rc == SQLITE_OK;
+    if (!batch_open_) {
+        log::write("Preference store cannot begin a batch (" + std::string(sqlite3_errmsg(db_)) +
+                   "); its writes are committed one by one");
+    }
+}
+
+bool PrefStore::end_batch() {
+    if (batch_depth_ == 0 || --batch_depth_ > 0 || !batch_open_) return true;
+    batch_open_ = false;
+    if (sqlite3_get_autocommit(db_) != 0) {
+        // A refused write (disk full, an I/O error) made SQLite roll the batch back; the write
+        // logged its refusal, and whatever followed it was committed on its own.
+        log::write("Preference store lost a batch of writes to a refused write");
+        return false;
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    log::write("Preference store cannot commit a batch of writes (" +
+               std::string(sqlite3_errmsg(db_)) + "); they are undone");
+    // SQLite may have rolled the transaction back itself; otherwise it is rolled back here.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
 

@@ -1,7 +1,7 @@
 // The preference store: a persistent map from text keys to one 32-bit int or one text each,
 // kept in an SQLite file. It holds everything the game keeps between runs (coins, unlock lists,
-// purchase marks), so every write is on disk before it returns and a damaged file never stops
-// the game: it is moved aside and a fresh store begins.
+// purchase marks), so every write is on disk before it returns (or, in a batch, when the batch
+// ends) and a damaged file never stops the game: it is moved aside and a fresh store begins.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,8 @@ class PrefStore {
 
     // Stores `value` under `key`, replacing whatever was there (a text too). The write is
     // committed and synced to disk before this returns, so a killed process keeps it: one
-    // fsync, a fraction of a millisecond on a local disk. False, with a log line, when SQLite
+    // fsync, a fraction of a millisecond on a local disk. In a batch, it is committed with the
+    // batch instead. False, with a log line, when SQLite
     // refuses the write (disk full, read-only file); the old value then stays.
     bool set_int(std::string_view key, int32_t value);
 
@@ -51,6 +52,19 @@ class PrefStore {
 
     // As set_int, for a text value.
     bool set_text(std::string_view key, std::string_view value);
+
+    // Begins a batch: the writes until the matching end_batch() are committed together, with
+    // one sync, when the outermost batch ends, so that a change of several keys (the win's coins
+    // and unlock lists) reaches the disk whole or not at all. Reads in the batch see its writes;
+    // another store on the file sees none of them until the end. Batches nest, and only the
+    // outermost commits. When no batch can begin (another program holds the file past the busy
+    // wait) the writes are committed one by one as outside a batch, with a log line.
+    void begin_batch();
+
+    // Ends the batch begun last; the outermost commits it. False, with a log line, when the
+    // commit fails (disk full, an I/O error): the batch's writes are then undone, and the store
+    // holds what it held before the batch. True when nothing was left to commit.
+    bool end_batch();
 
     // The file this store keeps; empty for an in-memory store, the fallback one included.
     const std::filesystem::path& path() const { return path_; }
@@ -64,6 +78,8 @@ class PrefStore {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    int batch_depth_ = 0;
+    bool batch_open_ = false;  // the outermost batch began a transaction that is not yet ended
     std::filesystem::path path_;
 };
 
@@ -92,5 +108,18 @@ int32_t get_int(std::string_view key);
 bool set_int(std::string_view key, int32_t value);
 std::string get_text(std::string_view key);
 bool set_text(std::string_view key, std::string_view value);
+
+// Holds a batch open on the current store for its scope (see PrefStore::begin_batch): the
+// writes of a change that must land whole, such as a win's coins and unlocks.
+class Batch {
+  public:
+    Batch() : store_(current()) { store_.begin_batch(); }
+    ~Batch() { store_.end_batch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+  private:
+    PrefStore& store_;
+};
 
 }  // namespace brimwell::prefs

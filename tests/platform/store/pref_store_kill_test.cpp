@@ -92,5 +92,41 @@ TEST(PrefStoreKill, LastReportedValueSurvivesSigkill) {
     EXPECT_GE(rounds_with_reports, kRounds / 2);
 }
 
+// A process killed in a batch leaves none of the batch's writes, and every value it had
+// committed before the batch.
+TEST(PrefStoreKill, BatchCutShortLeavesNoneOfItsWrites) {
+    testing::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path file = folder.path() / "prefs.db";
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipe_ends[0]);
+        auto store = PrefStore::open(file);
+        if (!store->set_int("starkey", 5)) _exit(4);
+        store->begin_batch();
+        if (!store->set_int("starkey", 10) || !store->set_text("unlock_list", "AQEAAAA=")) _exit(4);
+        const int32_t done = 1;
+        if (write(pipe_ends[1], &done, sizeof done) != sizeof done) _exit(5);
+        pause();
+        _exit(6);
+    }
+    close(pipe_ends[1]);
+    int32_t done = 0;
+    ASSERT_EQ(read(pipe_ends[0], &done, sizeof done), static_cast<ssize_t>(sizeof done));
+    close(pipe_ends[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own, status " << status;
+
+    auto store = PrefStore::open(file);
+    ASSERT_EQ(store->path(), file) << log::last_line();
+    EXPECT_EQ(store->get_int("starkey"), 5);
+    EXPECT_FALSE(store->has_key("unlock_list"));
+}
+
 }  // namespace
 }  // namespace brimwell

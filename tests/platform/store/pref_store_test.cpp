@@ -126,6 +126,44 @@ TEST_F(PrefStoreFile, AnotherStoreOnTheFileSeesEachWrite) {
     EXPECT_EQ(writer->get_text("language_select"), "german");
 }
 
+// A batch's writes reach another store on the file together, when the outermost batch ends;
+// the writing store reads them at once. A store closed in a batch commits it.
+TEST_F(PrefStoreFile, BatchLandsWholeWhenTheOutermostEnds) {
+    auto writer = PrefStore::open(file());
+    auto reader = PrefStore::open(file());
+    ASSERT_EQ(reader->path(), file());
+    ASSERT_TRUE(writer->set_int("starkey", 5));
+
+    writer->begin_batch();
+    ASSERT_TRUE(writer->set_int("starkey", 10));
+    writer->begin_batch();
+    ASSERT_TRUE(writer->set_text("unlock_list", "AQEAAAA="));
+    EXPECT_TRUE(writer->end_batch());  // the inner end commits nothing
+    EXPECT_EQ(writer->get_int("starkey"), 10);
+    EXPECT_EQ(writer->get_text("unlock_list"), "AQEAAAA=");
+    EXPECT_EQ(reader->get_int("starkey"), 5);
+    EXPECT_FALSE(reader->has_key("unlock_list"));
+    EXPECT_TRUE(writer->end_batch());
+    EXPECT_EQ(reader->get_int("starkey"), 10);
+    EXPECT_EQ(reader->get_text("unlock_list"), "AQEAAAA=");
+    EXPECT_TRUE(writer->end_batch());  // an end without a batch is harmless
+
+    // The game's scoped batch, on the installed store.
+    prefs::install(writer.get());
+    {
+        prefs::Batch batch;
+        ASSERT_TRUE(prefs::set_int("score_img", 3));
+        EXPECT_FALSE(reader->has_key("score_img"));
+    }
+    prefs::install(nullptr);
+    EXPECT_EQ(reader->get_int("score_img"), 3);
+
+    writer->begin_batch();
+    ASSERT_TRUE(writer->set_int("Total_gem", 7));
+    writer.reset();
+    EXPECT_EQ(reader->get_int("Total_gem"), 7);
+}
+
 TEST_F(PrefStoreFile, CreatesMissingFolders) {
     const fs::path nested = folder.path() / "share" / "brimwell" / "prefs.db";
     auto store = PrefStore::open(nested);
