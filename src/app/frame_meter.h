@@ -24,7 +24,7 @@ class RenderSystem;
 struct FrameFigures {
     long frame = 0;
     double physics_ms = 0, scripts_ms = 0, drawing_ms = 0, present_ms = 0, waiting_ms = 0;
-    // The part of physics_ms that Box2D's own step took, as Box2D times it.
+    // The part of physics_ms that Box2D's own step took (b2World::Step, timed around it).
     double box2d_ms = 0;
     int grains = 0, bodies = 0;
     double total_ms() const {

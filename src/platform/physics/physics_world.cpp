@@ -11,6 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/physics/contact_book.h"
 #include "platform/physics/shape_builder.h"
+#include "platform/physics/step_clock.h"
 
 namespace brimwell {
 
@@ -536,8 +537,9 @@ void PhysicsWorld::physics_step(Engine& engine, float dt) {
         ++i;
     }
 
+    const double before = physics_detail::step_clock_ms();
     world_->Step(dt, def_.velocity_iterations, def_.position_iterations);
-    box2d_ms_ += world_->GetProfile().step;
+    box2d_ms_ += physics_detail::step_clock_ms() - before;
     ++steps_;
 
     sync_bodies_out();

@@ -65,8 +65,9 @@ class PhysicsWorld : public EngineSystem {
     int shape_count() const;
     // Physics steps taken since the world was made.
     std::int64_t step_count() const { return steps_; }
-    // Milliseconds Box2D's own step took, as Box2D times it, summed over every step so far:
-    // what the engine's physics would cost with nothing of its own around Box2D.
+    // Milliseconds Box2D's own step took (the call to b2World::Step, timed around it), summed
+    // over every step so far: what the engine's physics would cost with nothing of its own
+    // around Box2D.
     double box2d_ms() const { return box2d_ms_; }
 
     // One step: moves what scripts moved, steps Box2D, writes awake bodies back to their
