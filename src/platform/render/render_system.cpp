@@ -23,6 +23,7 @@
 #include "platform/render/frame_canvas.h"
 #include "platform/render/glyph_cache.h"
 #include "platform/render/screen_overlay.h"
+#include "platform/render/software_gl.h"
 #include "platform/render/sprite_catalogue.h"
 #include "platform/render/sprite_textures.h"
 #include "platform/render/ui_root_name.h"
@@ -190,6 +191,16 @@ struct RenderSystem::Impl {
             log::write(std::string("render: no accelerated renderer (") + SDL_GetError() +
                        "); drawing in software");
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        } else if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+            // A GL drawn on the processor is the dearer way to draw in software; a renderer
+            // named in the environment (SDL_RENDER_DRIVER) is kept whatever it is.
+            const std::string gl = gl_renderer_name(renderer);
+            if (is_software_gl(gl)) {
+                log::write("render: the GL draws on the processor (" + gl +
+                           "); drawing with SDL's software renderer instead");
+                SDL_DestroyRenderer(renderer);
+                renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            }
         }
         if (renderer == nullptr) {
             log::write(std::string("render: cannot make a renderer for the window: ") +
