@@ -187,10 +187,7 @@ PrefStore::PrefStore(sqlite3* db, std::filesystem::path path) : db_(db), path_(s
 
 PrefStore::~PrefStore() {
     // A batch still open when the store closes is committed, not dropped with the connection.
-    if (batch_open_) {
-        batch_depth_ = 1;
-        end_batch();
-    }
+    commit_batch();
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
@@ -374,7 +371,13 @@ void PrefStore::begin_batch() {
 }
 
 bool PrefStore::end_batch() {
-    if (batch_depth_ == 0 || --batch_depth_ > 0 || !batch_open_) return true;
+    if (batch_depth_ == 0 || --batch_depth_ > 0) return true;
+    return commit_batch();
+}
+
+bool PrefStore::commit_batch() {
+    batch_depth_ = 0;
+    if (!batch_open_) return true;
     batch_open_ = false;
     if (sqlite3_get_autocommit(db_) != 0) {
         // A refused write (disk full, an I/O error) made SQLite roll the batch back; the write

@@ -43,8 +43,8 @@ class PrefStore {
     // Stores `value` under `key`, replacing whatever was there (a text too). The write is
     // committed and synced to disk before this returns, so a killed process keeps it: one
     // fsync, a fraction of a millisecond on a local disk. In a batch, it is committed with the
-    // batch instead. False, with a log line, when SQLite
-    // refuses the write (disk full, read-only file); the old value then stays.
+    // batch instead. False, with a log line, when SQLite refuses the write (disk full,
+    // read-only file); the old value then stays.
     bool set_int(std::string_view key, int32_t value);
 
     // The text stored under `key`; "" when the key is missing or holds an int.
@@ -74,6 +74,8 @@ class PrefStore {
     static std::unique_ptr<PrefStore> copy_into_memory(const std::filesystem::path& file);
     bool prepare_statements();
     bool finish_write(std::string_view key);
+    // Commits the open batch, whatever its depth; see end_batch.
+    bool commit_batch();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
